@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A 32-bit picture: each pixel one word with blue in bits 0-7, green in 8-15, red in 16-23;
+// bits 24-31 are carried along but mean nothing. Row 0 is the top row, rows are packed
+// (the stride is the width).
+//
+// Copies share their pixels until one of them is written to (copy-on-write), so a card's
+// loaded picture and its scaled bitmap at the same size cost one buffer, not two. Every
+// non-const accessor of the pixels makes the buffer this bitmap's own first.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  // A width x height bitmap filled with `fill`; a negative size counts as 0.
+  Bitmap(int width, int height, uint32_t fill = 0);
+
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+  size_t GetByteSize() const { return size_t(width_) * size_t(height_) * 4; }
+
+  // Gives the bitmap the new size; every pixel becomes `fill`. Negative sizes count as 0.
+  void Resize(int width, int height, uint32_t fill = 0);
+  void Clear() { Resize(0, 0); }
+  void Fill(uint32_t color);
+
+  uint32_t* Data();
+  const uint32_t* Data() const { return pixels_ ? pixels_->data() : nullptr; }
+  uint32_t* Row(int y) { return Data() + size_t(y) * size_t(width_); }
+  const uint32_t* Row(int y) const { return Data() + size_t(y) * size_t(width_); }
+
+  // Unchecked: (x, y) must lie inside the bitmap.
+  uint32_t GetPixel(int x, int y) const { return Row(y)[x]; }
+  void SetPixel(int x, int y, uint32_t color) { Row(y)[x] = color; }
+
+  // True when both have the same size and the same words, bits 24-31 included.
+  bool operator==(const Bitmap& other) const;
+
+  // True when this bitmap and `other` share one pixel buffer (for tests of the sharing).
+  bool SharesPixelsWith(const Bitmap& other) const {
+    return pixels_ && pixels_ == other.pixels_;
+  }
+
+ private:
+  void Detach();
+
+  int width_ = 0;
+  int height_ = 0;
+  std::shared_ptr<std::vector<uint32_t>> pixels_;
+};
+
+// Colours as the bitmap stores them.
+constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
+  return (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);
+}
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000;

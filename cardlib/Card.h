@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+
+class ByteReader;
+class ByteWriter;
+class Canvas;
+
+enum CardSuit : uint8_t { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
+
+// How a JPEG stream is decoded: fast (the library's fast integer DCT, no fancy
+// upsampling) for pictures loaded from files, best (the accurate DCT) for deck records.
+enum class JpegMode { Fast, Best };
+
+// One playing card: rank, suit, the used flag for dealing, and its picture in two forms,
+// the loaded picture (as it was loaded) and the scaled bitmap (what PaintTo draws).
+// The same class serves for the back and the placeholders, whose rank and suit mean nothing.
+class Card {
+ public:
+  Card() = default;
+
+  // Loads a picture file, the decoder chosen by the extension (case-insensitive): gif (first
+  // frame), jpg/jpeg (kept encoded, decoded on demand), bmp; ico, emf and wmf are accepted
+  // and give an empty picture. The scaled bitmap becomes the whole picture at its own size.
+  // False for any other extension, an unreadable file or undecodable data; the card is then
+  // unchanged.
+  bool LoadImage(const std::string& fileName);
+  // Makes `picture` the loaded picture and the scaled bitmap (used by tools that draw cards).
+  void SetImage(const Bitmap& picture);
+  // Cuts the scaled bitmap down to the rectangle (x, y, width, height), pixel for pixel;
+  // the loaded picture becomes the cut image. Parts outside the picture come out black.
+  void CropImage(int x, int y, int width, int height);
+  // Makes the scaled bitmap from the loaded picture at width x height: a copy when the size
+  // is already right, else BilinearFilter. A card without a picture is left as it is.
+  void ScaleImage(int width, int height);
+  // The loaded picture as a 32-bit bitmap (a JPEG is decoded once and kept), owned by the
+  // card and valid until the next call that replaces the card's images.
+  const Bitmap& GetBitmap();
+  const Bitmap& GetScaledBitmap() const { return scaled_; }
+  // For drawing onto the card at its drawing size (the deck editor's corner symbols).
+  Bitmap& GetScaledBitmap() { return scaled_; }
+  // Replaces the loaded picture by (a shared copy of) the scaled bitmap.
+  void DropOriginal();
+  // Draws the scaled bitmap with its top-left corner at (x, y), opaque, clipped.
+  void PaintTo(Canvas& canvas, int x, int y) const;
+
+  // The card record of a deck file: reserved 0, width, height, value, suit, N, N bytes of
+  // JPEG. A card without a picture is written with width, height and N all 0.
+  void Save(ByteWriter& out);
+  // Reads a card record into this card. All or nothing: on any error (the record runs past
+  // the end, an N larger than what remains, a JPEG stream that does not decode) the result
+  // is false and the card is unchanged. N <= 0 sets value and suit and keeps the images.
+  bool Load(ByteReader& in);
+  // Reads one REKO card image of width x height at the reader's position (depth 16: direct
+  // colour, else a 512-byte palette and one index byte a pixel). False, card unchanged,
+  // when the image does not fit in what remains.
+  bool LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth);
+
+  void SetUsed(bool used) { used_ = used; }
+  bool HasBeenUsed() const { return used_; }
+  void SetValue(uint8_t value, CardSuit suit) {
+    value_ = value;
+    suit_ = suit;
+  }
+  uint8_t GetValue() const { return value_; }
+  CardSuit GetSuit() const { return suit_; }
+  // 0 (black) for Clubs and Spades, 1 (red) for Diamonds and Hearts.
+  uint8_t GetColor() const { return (suit_ == Diamonds || suit_ == Hearts) ? 1 : 0; }
+
+  // Copies picture, value and suit of `other` (not the used flag): how a deck replaces its
+  // cards' contents in place after a whole file was read.
+  void TakeContentsFrom(Card& other);
+
+ private:
+  // The loaded picture: `original` is the plain bitmap, or the decoded form of `jpeg`.
+  std::vector<uint8_t> jpeg_;  // encoded stream when the picture came from a JPEG file
+  bool jpegDecoded_ = true;
+  Bitmap original_;
+  Bitmap scaled_;
+  uint8_t value_ = 0;
+  CardSuit suit_ = Clubs;
+  bool used_ = false;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "InclusiveRect.h"
+
+class CardWrapper;
+class Deck;
+class GameTable;
+
+// The base of the six games. Holds the game's name, the deck and table it plays with (neither
+// owned), the card size, and the statistics; defines the virtual operations through which the
+// main window and the table drive a game; carries out the new-game sequence, the statistics in
+// the settings store, the end of a game and the shared steps of a drag and drop.
+//
+// A game keeps its whole position in the table's cells (cards, their order and flags) plus a
+// few counters of its own (SaveCounters/RestoreCounters), so a snapshot restores a position.
+class CardGame {
+ public:
+  // A drop is accepted only when the best overlap exceeds this percentage.
+  static constexpr int32_t kMinDropOverlap = 25;
+  // The settings key that holds a game's statistics: kStatsKeyPrefix + name.
+  static constexpr const char* kStatsKeyPrefix = "Games/";
+
+  // The best drop target among candidate cells: `cell` -1 when none qualified.
+  struct DropTarget {
+    int cell = -1;
+    int32_t overlap = 0;
+  };
+
+  // played, won 0; the deal not yet counted. Card size as the main window gives it.
+  CardGame(std::string name, Deck& deck, GameTable& table, int cardWidth, int cardHeight);
+  virtual ~CardGame();
+  CardGame(const CardGame&) = delete;
+  CardGame& operator=(const CardGame&) = delete;
+
+  // ---- The virtual operations, in this order ----
+  // Nothing; a game that plays cards by itself after a move calls its own.
+  virtual void AutoPlay();
+  // Reads "Played" and "Won" from the settings key (opened without creating it). A missing key
+  // changes nothing; each value that is missing or not an integer leaves its count as it was.
+  virtual void LoadStats(const std::string& key);
+  // Writes "Played" and "Won" to the key, creating it if needed. Failures are swallowed.
+  virtual void SaveStats(const std::string& key);
+  // Creates the game's cells with GameTable::AddCell, in index order.
+  virtual void CreateCells() = 0;
+  // Picks, wraps and places the cards of a deal (the deck is already shuffled).
+  virtual void Deal() = 0;
+  // Sizes the table (GameTable::Resize) and places every cell from the card size. Places cells
+  // only, so it serves right after Deal and in the middle of a game.
+  virtual void Layout() = 0;
+  // The new deal: deal not counted yet, GameTable::Clear, Deck::Shuffle, CreateCells, Deal,
+  // Layout, repaint request. Spider and Diplomat ask their level first.
+  virtual void NewGame();
+  // A click (press and release on the same card, nothing lifted) or, with wrapper nullptr and
+  // index -1, a left click on an empty-looking style-1 cell. Base: nothing.
+  virtual void CardClick(CardWrapper* wrapper, int cell, int index);
+  // Base: nothing.
+  virtual void CardDblClick(CardWrapper* wrapper, int cell, int index);
+  // A press on a card; x, y relative to the card. The game marks what it lifts with wfMoving.
+  // Base: nothing.
+  virtual void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y);
+  // The release of every gesture that is not a click, at table coordinates (possibly outside
+  // the table). Base: clears wfMoving on every card and requests a repaint.
+  virtual void CardMouseUp(int x, int y);
+
+  // The game's own counters beyond its cells, for position snapshots: written in a fixed
+  // order, read back in the same order. Base: none.
+  virtual std::vector<int32_t> SaveCounters() const { return {}; }
+  virtual void RestoreCounters(std::span<const int32_t> counters) {}
+
+  // ---- Non-virtual operations ----
+  const std::string& GetName() const { return name_; }
+  // LoadStats / SaveStats of kStatsKeyPrefix + name.
+  void ReadStats();
+  void WriteStats();
+  std::string GetStatsKey() const { return kStatsKeyPrefix + name_; }
+
+  // New card size: Deck::Resize, then Layout. Called by GameTable::ResizeCards only.
+  void ResizeCards(int width, int height);
+  int GetCardWidth() const { return cardWidth_; }
+  int GetCardHeight() const { return cardHeight_; }
+
+  // Clears `flags` on every card of every cell (cells from the last, cards from the top).
+  void ClearAllFlags(uint32_t flags);
+  // Appends every moving card: cells from the last to the first, each from the bottom up, so
+  // the cards of one cell stay in pile order, the lowest first.
+  void CollectMoving(std::vector<CardWrapper*>& list) const;
+  std::vector<CardWrapper*> CollectMoving() const;
+  // Bounding rectangle (right and bottom inclusive) of the wrappers; an empty list gives
+  // (10000000, 10000000, -1000000, -1000000).
+  static InclusiveRect GetMovingBounds(const std::vector<CardWrapper*>& list);
+
+  // The drop's choice of target: among `candidates` (walked in increasing index order) other
+  // than `sourceCell`, the cell with the highest TableCell::Overlap of `bounds`, a later cell
+  // replacing the best only with a strictly higher value (ties keep the lower index, 0 never
+  // wins). The result names a cell only when its overlap exceeds kMinDropOverlap.
+  DropTarget FindDropTarget(const InclusiveRect& bounds, std::span<const int> candidates,
+                            int sourceCell) const;
+  // The same over the index range first .. last (inclusive).
+  DropTarget FindDropTarget(const InclusiveRect& bounds, int first, int last,
+                            int sourceCell) const;
+
+  // A won deal adds one to `won` the first time only, then GameTable::GameOver(won).
+  void EndGame(bool won);
+  // The first press on a card in a deal adds one to `played`.
+  void CountPlayed();
+
+  int32_t GetPlayed() const { return played_; }
+  int32_t GetWon() const { return won_; }
+  void SetPlayed(int32_t played) { played_ = played; }
+  void SetWon(int32_t won) { won_ = won; }
+  bool IsPlayedCounted() const { return playedCounted_; }
+  bool IsWonCounted() const { return wonCounted_; }
+  Deck& GetDeck() const { return deck_; }
+  GameTable& GetTable() const { return table_; }
+
+ protected:
+  Deck& deck_;
+  GameTable& table_;
+  int cardWidth_;
+  int cardHeight_;
+
+ private:
+  std::string name_;
+  int32_t played_ = 0;
+  int32_t won_ = 0;
+  bool playedCounted_ = false;
+  bool wonCounted_ = false;
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "Mask.h"
+
+class CardGame;
+class CardWrapper;
+class Card;
+class Deck;
+class TableCell;
+class TableHost;
+
+// The playing surface: owns every card sprite and every cell of the current deal, composes the
+// whole table into one off-screen bitmap, and turns the player's presses, drags, releases,
+// clicks and double-clicks (fed in by the window through the event interface below, in table
+// coordinates) into calls on the current game. It knows no rule.
+//
+// Ownership: the table owns its wrappers and cells (destroyed by Clear and by the destructor)
+// and the mask; it does not own the deck, the host or the game, which must outlive it (or,
+// for the game, be unset with SetGame(nullptr) before it dies).
+class GameTable {
+ public:
+  enum class MouseButton { Left, Right, Middle };
+
+  static constexpr uint32_t kDefaultBackground = 0x808080;
+  static constexpr int kDefaultCardWidth = 176;
+  static constexpr int kDefaultCardHeight = 260;
+
+  // Background gray, card size 176 x 260 (mask rendered at it), no game, no cells, no sprites,
+  // size 0 x 0 until the host reports one with SetSize.
+  GameTable(Deck& deck, TableHost& host);
+  ~GameTable();
+  GameTable(const GameTable&) = delete;
+  GameTable& operator=(const GameTable&) = delete;
+
+  // The game that receives every event; not owned; nullptr ignores events.
+  void SetGame(CardGame* game) { game_ = game; }
+  CardGame* GetGame() const { return game_; }
+  Deck& GetDeck() { return deck_; }
+  TableHost& GetHost() { return host_; }
+
+  // Destroys every sprite and cell of the deal, ends any drag, and lets GameOver ask again.
+  void Clear();
+
+  // The table's own size in pixels. The host calls SetSize whenever its widget changes size;
+  // Resize asks the host for a size.
+  void SetSize(int width, int height);
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  // Makes the table width x height: takes that size and asks the host to change the window's
+  // outer size by (width - old width, height - old height).
+  void Resize(int width, int height);
+
+  void SetBackground(uint32_t color);
+  uint32_t GetBackground() const { return background_; }
+
+  // Composes the table into the off-screen bitmap (sized to the table): background with a
+  // one-pixel black border, every cell's resting pass in cell order, then every cell's moving
+  // pass. Sets every sprite's position and shown state as TableCell::Paint does.
+  void Paint();
+  // The composed picture, 32-bit BGRX, top row first, GetWidth() x GetHeight() after Paint.
+  const Bitmap& GetOffscreen() const { return offscreen_; }
+
+  // Adds a cell (sized to the card size) at the next index; the table owns it from now on.
+  TableCell& AddCell(std::unique_ptr<TableCell> cell);
+  TableCell& AddCell();
+  // `index` must lie in 0 .. GetCellCount() - 1 (checked: out of range throws std::out_of_range).
+  TableCell& GetCell(int index) const;
+  int GetCellCount() const { return int(cells_.size()); }
+
+  // A new sprite for `card`, owned by the table: card size, the deck's back, face down, not
+  // moving, in no cell. The game puts it into a cell at once.
+  CardWrapper& WrapCard(Card& card);
+  int GetWrapperCount() const { return int(wrappers_.size()); }
+  CardWrapper& GetWrapperAt(int index) const { return *wrappers_.at(size_t(index)); }
+
+  // New card size: the mask, every sprite (back and size), every cell's size, then the
+  // game's ResizeCards (which rescales the deck and lays out), then a repaint request.
+  void ResizeCards(int width, int height);
+  int GetCardWidth() const { return cardWidth_; }
+  int GetCardHeight() const { return cardHeight_; }
+  const ZelSolitaire::Mask& GetMask() const { return mask_; }
+
+  // The last cell (searching from the last to the first) that holds `wrapper`: true with its
+  // index and the wrapper's index in it; false with both outputs untouched.
+  bool FindWrapper(const CardWrapper* wrapper, int& cell, int& index) const;
+  // The sprite at (x, y) for the release test: cells from the last to the first, skipping
+  // style 0, each from the top card down; shown state and flags play no part. nullptr if none.
+  CardWrapper* WrapperAtPos(int x, int y) const;
+  // The topmost shown sprite under (x, y) by z-order: the one that receives a press. nullptr
+  // when the point is on the bare table.
+  CardWrapper* SpriteAtPos(int x, int y) const;
+
+  // Forwards to the host's status bar.
+  void StatusMsg(const std::string& text);
+  void RequestRepaint();
+  void Beep();
+
+  // End of a game: unless the player answered No earlier in this deal, asks
+  // "Congratulations - Zel Solitaire" / "Congratulations! You made it!" (won) or
+  // "Game over - Zel Solitaire" / "Out of luck today, eh?" (lost), each followed by two line
+  // feeds and "Would you like to play again?". Yes posts a new deal through the host (it runs
+  // after the current event); No stops the question until the next Clear.
+  void GameOver(bool won);
+  bool GetAskAgain() const { return askAgain_; }
+
+  // ---- Event interface for the window (table coordinates; may lie outside the table) ----
+  // A press on the topmost shown sprite captures the mouse until the release and calls the
+  // game's CardMouseDown (x, y relative to the sprite) and CountPlayed. A press on the bare
+  // table only remembers a left-button click that the release may complete.
+  void MousePress(int x, int y, MouseButton button);
+  // While captured: moves every moving sprite by the pointer's movement and asks for a
+  // repaint. Without capture: nothing.
+  void MouseMove(int x, int y);
+  // Ends the gesture. A left press and release on the bare table, released inside the table,
+  // first clicks the last style-1 cell containing the point (CardClick(nullptr, cell, -1)).
+  // Then: the release over the pressed sprite when the game lifted nothing is the game's
+  // CardClick with it; everything else is the game's CardMouseUp(x, y).
+  void MouseRelease(int x, int y, MouseButton button);
+  // The second press of a double-click as the window system delivers it: on a sprite with the
+  // left button, the game's CardDblClick, then a press on the same sprite; elsewhere a press.
+  void MouseDoubleClick(int x, int y, MouseButton button);
+  bool HasCapture() const { return captured_; }
+  CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
+
+ private:
+  void PressOnWrapper(CardWrapper* wrapper, int x, int y);
+
+  Deck& deck_;
+  TableHost& host_;
+  CardGame* game_ = nullptr;
+  uint32_t background_ = kDefaultBackground;
+  Bitmap offscreen_;
+  ZelSolitaire::Mask mask_;
+  std::vector<std::unique_ptr<CardWrapper>> wrappers_;
+  std::vector<std::unique_ptr<TableCell>> cells_;
+  int width_ = 0;
+  int height_ = 0;
+  int cardWidth_ = kDefaultCardWidth;
+  int cardHeight_ = kDefaultCardHeight;
+  int dragX_ = 0;
+  int dragY_ = 0;
+  CardWrapper* pressedWrapper_ = nullptr;
+  bool captured_ = false;
+  bool tableLeftPress_ = false;
+  bool askAgain_ = true;
+};

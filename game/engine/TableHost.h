@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The window side of the game table: everything the engine and the games need from the
+// window system. The Qt table widget implements it; tests use a recording fake.
+// All calls arrive on the user-interface thread.
+class TableHost {
+ public:
+  virtual ~TableHost() = default;
+
+  // Asks for the table to be shown again (an invalidation, not a paint): the host calls
+  // GameTable::Paint when it next draws and shows GameTable::GetOffscreen.
+  virtual void RequestRepaint() = 0;
+
+  // Changes the outer size of the table's window by (dWidth, dHeight) pixels, so that the table
+  // grows or shrinks by that much (GameTable::Resize passes requested size - current size).
+  // GameTable has already taken the requested size as its own when this is called; when the
+  // table ends up with another size, the host reports it through GameTable::SetSize.
+  virtual void ResizeTableBy(int dWidth, int dHeight) = 0;
+
+  // Shows `text` (UTF-8) in the main window's status bar, second panel.
+  virtual void ShowStatus(const std::string& text) = 0;
+
+  // A modal question with the buttons Yes and No and the question icon; true for Yes.
+  // Title and text are UTF-8; the text may hold line feeds.
+  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+
+  // The system beep.
+  virtual void Beep() = 0;
+
+  // Runs `deal` once, after the event being handled now has been handled completely (e.g. a
+  // queued call), so that the new deal never destroys a sprite whose event is still under way.
+  // A host that is destroyed before then drops it.
+  virtual void PostNewDeal(std::function<void()> deal) = 0;
+
+  // Spider's level dialog, preset with `preset`: the level chosen with OK (0 one suit, 1 two
+  // suits, 2 four suits), or `preset` unchanged when the dialog was closed otherwise.
+  virtual int AskSpiderLevel(int preset) = 0;
+
+  // Diplomat's level dialog, preset with `preset`: 0 (normal) or 1 (hard) when chosen with OK,
+  // or `preset` unchanged when the dialog was closed otherwise.
+  virtual int AskDiplomatLevel(int preset) = 0;
+};

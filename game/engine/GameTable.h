@@ -112,12 +112,15 @@ class GameTable {
   // ---- Event interface for the window (table coordinates; may lie outside the table) ----
   // A press on the topmost shown sprite captures the mouse until the release and calls the
   // game's CardMouseDown (x, y relative to the sprite) and CountPlayed. A press on the bare
-  // table only remembers a left-button click that the release may complete.
+  // table only remembers a left-button click that the release may complete. A press while
+  // captured is ignored. If the pressed sprite lies in no cell, the game gets cell and
+  // index -1 (the games never leave a sprite outside a cell).
   void MousePress(int x, int y, MouseButton button);
   // While captured: moves every moving sprite by the pointer's movement and asks for a
   // repaint. Without capture: nothing.
   void MouseMove(int x, int y);
-  // Ends the gesture. A left press and release on the bare table, released inside the table,
+  // Ends the gesture (while captured, only the release of the button that pressed the sprite
+  // does; other buttons' releases are ignored). A left press and release on the bare table, released inside the table,
   // first clicks the last style-1 cell containing the point (CardClick(nullptr, cell, -1)).
   // Then: the release over the pressed sprite when the game lifted nothing is the game's
   // CardClick with it; everything else is the game's CardMouseUp(x, y).
@@ -129,7 +132,7 @@ class GameTable {
   CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
 
  private:
-  void PressOnWrapper(CardWrapper* wrapper, int x, int y);
+  void PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton button);
 
   Deck& deck_;
   TableHost& host_;
@@ -147,6 +150,7 @@ class GameTable {
   int dragY_ = 0;
   CardWrapper* pressedWrapper_ = nullptr;
   bool captured_ = false;
+  MouseButton captureButton_ = MouseButton::Left;
   bool tableLeftPress_ = false;
   bool askAgain_ = true;
 };

@@ -1,0 +1,232 @@
+#include "GameTable.h"
+
+#include <stdexcept>
+
+#include "Canvas.h"
+#include "Card.h"
+#include "CardGame.h"
+#include "CardWrapper.h"
+#include "Deck.h"
+#include "TableCell.h"
+#include "TableHost.h"
+
+namespace {
+constexpr const char* kTitleSuffix = " - Zel Solitaire";
+constexpr const char* kAgainQuestion = "\n\nWould you like to play again?";
+}  // namespace
+
+GameTable::GameTable(Deck& deck, TableHost& host) : deck_(deck), host_(host) {
+  mask_.Render(cardWidth_, cardHeight_);
+  Clear();
+}
+
+GameTable::~GameTable() { Clear(); }
+
+void GameTable::Clear() {
+  pressedWrapper_ = nullptr;
+  captured_ = false;
+  tableLeftPress_ = false;
+  cells_.clear();
+  wrappers_.clear();
+  askAgain_ = true;
+}
+
+void GameTable::SetSize(int width, int height) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+}
+
+void GameTable::Resize(int width, int height) {
+  const int dWidth = width - width_;
+  const int dHeight = height - height_;
+  SetSize(width, height);
+  host_.ResizeTableBy(dWidth, dHeight);
+}
+
+void GameTable::SetBackground(uint32_t color) {
+  background_ = color;
+  RequestRepaint();
+}
+
+void GameTable::Paint() {
+  if (offscreen_.GetWidth() != width_ || offscreen_.GetHeight() != height_)
+    offscreen_.Resize(width_, height_);
+  Canvas canvas(offscreen_);
+  canvas.FillRect(Rect{0, 0, width_, height_}, background_, kBlack);
+  for (auto& cell : cells_) cell->Paint(canvas, false, background_);
+  for (auto& cell : cells_) cell->Paint(canvas, true, background_);
+}
+
+TableCell& GameTable::AddCell(std::unique_ptr<TableCell> cell) {
+  cell->SetSize(cardWidth_, cardHeight_);
+  cells_.push_back(std::move(cell));
+  return *cells_.back();
+}
+
+TableCell& GameTable::AddCell() { return AddCell(std::make_unique<TableCell>()); }
+
+TableCell& GameTable::GetCell(int index) const { return *cells_.at(size_t(index)); }
+
+CardWrapper& GameTable::WrapCard(Card& card) {
+  auto wrapper = std::make_unique<CardWrapper>(&mask_);
+  wrapper->SetSize(cardWidth_, cardHeight_);
+  wrapper->SetBack(&deck_.GetBack());
+  wrapper->SetCard(&card);
+  wrappers_.push_back(std::move(wrapper));
+  return *wrappers_.back();
+}
+
+void GameTable::ResizeCards(int width, int height) {
+  cardWidth_ = width;
+  cardHeight_ = height;
+  mask_.Render(width, height);
+  for (auto& wrapper : wrappers_) {
+    wrapper->SetBack(&deck_.GetBack());
+    wrapper->SetSize(width, height);
+  }
+  for (auto& cell : cells_) cell->SetSize(width, height);
+  if (game_) game_->ResizeCards(width, height);
+  RequestRepaint();
+}
+
+bool GameTable::FindWrapper(const CardWrapper* wrapper, int& cell, int& index) const {
+  for (int c = GetCellCount() - 1; c >= 0; --c) {
+    const int i = cells_[size_t(c)]->IndexOf(wrapper);
+    if (i >= 0) {
+      cell = c;
+      index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+CardWrapper* GameTable::WrapperAtPos(int x, int y) const {
+  for (int c = GetCellCount() - 1; c >= 0; --c) {
+    const TableCell& cell = *cells_[size_t(c)];
+    if (cell.GetStyle() == TableCell::kStyleHidden) continue;
+    for (int i = cell.GetCount() - 1; i >= 0; --i) {
+      CardWrapper* w = cell.GetWrapper(i);
+      if (w->ContainsPoint(x, y)) return w;
+    }
+  }
+  return nullptr;
+}
+
+CardWrapper* GameTable::SpriteAtPos(int x, int y) const {
+  CardWrapper* best = nullptr;
+  for (const auto& w : wrappers_) {
+    if (!w->IsShown() || !w->ContainsPoint(x, y)) continue;
+    if (!best || w->GetZOrder() > best->GetZOrder()) best = w.get();
+  }
+  return best;
+}
+
+void GameTable::StatusMsg(const std::string& text) { host_.ShowStatus(text); }
+
+void GameTable::RequestRepaint() { host_.RequestRepaint(); }
+
+void GameTable::Beep() { host_.Beep(); }
+
+void GameTable::GameOver(bool won) {
+  if (!askAgain_) return;
+  const std::string title = std::string(won ? "Congratulations" : "Game over") + kTitleSuffix;
+  const std::string text =
+      std::string(won ? "Congratulations! You made it!" : "Out of luck today, eh?") +
+      kAgainQuestion;
+  if (host_.AskYesNo(title, text)) {
+    // The deal destroys every sprite; the event that ended the game may still be on its way
+    // to one of them, so the deal waits until that event has been handled.
+    host_.PostNewDeal([this] {
+      if (game_) game_->NewGame();
+    });
+  } else {
+    askAgain_ = false;
+  }
+}
+
+void GameTable::PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton button) {
+  captured_ = true;
+  captureButton_ = button;
+  dragX_ = x;
+  dragY_ = y;
+  int cell = -1;
+  int index = -1;
+  FindWrapper(wrapper, cell, index);
+  pressedWrapper_ = wrapper;
+  if (!game_) return;
+  game_->CardMouseDown(wrapper, cell, index, x - wrapper->GetLeft(), y - wrapper->GetTop());
+  game_->CountPlayed();
+}
+
+void GameTable::MousePress(int x, int y, MouseButton button) {
+  if (captured_) return;  // a second button during a drag belongs to the same gesture
+  if (CardWrapper* wrapper = SpriteAtPos(x, y)) {
+    tableLeftPress_ = false;
+    PressOnWrapper(wrapper, x, y, button);
+  } else {
+    tableLeftPress_ = button == MouseButton::Left;
+  }
+}
+
+void GameTable::MouseMove(int x, int y) {
+  if (!captured_) return;
+  const int dx = x - dragX_;
+  const int dy = y - dragY_;
+  for (int c = GetCellCount() - 1; c >= 0; --c) {
+    const TableCell& cell = *cells_[size_t(c)];
+    for (int i = cell.GetCount() - 1; i >= 0; --i) {
+      CardWrapper* w = cell.GetWrapper(i);
+      if (w->IsMoving()) w->MoveBy(dx, dy);
+    }
+  }
+  dragX_ = x;
+  dragY_ = y;
+  RequestRepaint();
+}
+
+void GameTable::MouseRelease(int x, int y, MouseButton button) {
+  if (captured_ && button != captureButton_) return;
+  const bool tableClick = tableLeftPress_ && button == MouseButton::Left && x >= 0 &&
+                          x < width_ && y >= 0 && y < height_;
+  tableLeftPress_ = false;
+  captured_ = false;
+  CardWrapper* pressed = pressedWrapper_;
+  pressedWrapper_ = nullptr;
+  if (!game_) return;
+  if (tableClick) {
+    for (int c = GetCellCount() - 1; c >= 0; --c) {
+      if (cells_[size_t(c)]->Contains(x, y)) {
+        game_->CardClick(nullptr, c, -1);
+        break;
+      }
+    }
+  }
+  CardWrapper* under = WrapperAtPos(x, y);
+  if (under && under == pressed && !pressed->IsMoving()) {
+    int cell = -1;
+    int index = -1;
+    FindWrapper(pressed, cell, index);
+    game_->CardClick(pressed, cell, index);
+  } else {
+    game_->CardMouseUp(x, y);
+  }
+}
+
+void GameTable::MouseDoubleClick(int x, int y, MouseButton button) {
+  if (captured_) return;
+  CardWrapper* wrapper = SpriteAtPos(x, y);
+  if (!wrapper) {
+    MousePress(x, y, button);
+    return;
+  }
+  tableLeftPress_ = false;
+  if (button == MouseButton::Left && game_) {
+    int cell = -1;
+    int index = -1;
+    FindWrapper(wrapper, cell, index);
+    game_->CardDblClick(wrapper, cell, index);
+  }
+  // The double-click's press goes to the same sprite, wherever the double-click moved it.
+  PressOnWrapper(wrapper, x, y, button);
+}

@@ -53,6 +53,10 @@ class Bitmap {
   std::shared_ptr<std::vector<uint32_t>> pixels_;
 };
 
+// The largest picture a decoder accepts (8192 x 8192 pixels, 256 MiB as a Bitmap): a file
+// that claims more is refused before anything is allocated for it.
+constexpr size_t kMaxPicturePixels = size_t(1) << 26;
+
 // Colours as the bitmap stores them.
 constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
   return (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);

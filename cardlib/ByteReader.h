@@ -55,8 +55,10 @@ class ByteWriter {
   std::vector<uint8_t> bytes_;
 };
 
-// Reads a whole file; false (and `out` untouched) when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads a whole file; false (and `out` untouched) when it cannot be opened or read, is a
+// folder, or holds more than `maxBytes` bytes (checked before anything is allocated).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                   size_t maxBytes = SIZE_MAX);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so an
 // existing file is replaced whole or not at all. False when anything failed; the

@@ -1,1 +1,208 @@
-// Filled in by the card library work.
+#include "Card.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Bilinear.h"
+#include "BmpCodec.h"
+#include "ByteReader.h"
+#include "Canvas.h"
+#include "GifCodec.h"
+
+namespace {
+
+// The largest picture file LoadImage reads into memory.
+constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
+
+enum class PictureKind { Unknown, Gif, Jpeg, Bmp, Empty };
+
+PictureKind KindOf(const std::string& fileName) {
+  const size_t dot = fileName.find_last_of('.');
+  const size_t slash = fileName.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return PictureKind::Unknown;
+  std::string ext = fileName.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (ext == "gif") return PictureKind::Gif;
+  if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
+  if (ext == "bmp") return PictureKind::Bmp;
+  // Icons and metafiles are accepted and give an empty picture.
+  if (ext == "ico" || ext == "emf" || ext == "wmf") return PictureKind::Empty;
+  return PictureKind::Unknown;
+}
+
+}  // namespace
+
+bool Card::LoadImage(const std::string& fileName) {
+  const PictureKind kind = KindOf(fileName);
+  if (kind == PictureKind::Unknown) return false;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(fileName, bytes, kMaxPictureFileBytes)) return false;
+
+  Bitmap picture;
+  switch (kind) {
+    case PictureKind::Gif:
+      if (!GifCodec::Decode(bytes, picture)) return false;
+      break;
+    case PictureKind::Jpeg:
+      if (!JpegCodec::Decode(bytes, JpegMode::Fast, picture)) return false;
+      break;
+    case PictureKind::Bmp:
+      if (!BmpCodec::Decode(bytes, picture)) return false;
+      break;
+    case PictureKind::Empty:
+    case PictureKind::Unknown:
+      break;
+  }
+  if (kind == PictureKind::Jpeg) {
+    jpeg_ = std::move(bytes);
+  } else {
+    jpeg_.clear();
+  }
+  jpegDecoded_ = true;
+  original_ = picture;
+  scaled_ = picture;
+  return true;
+}
+
+void Card::SetImage(const Bitmap& picture) {
+  jpeg_.clear();
+  jpegDecoded_ = true;
+  original_ = picture;
+  scaled_ = picture;
+}
+
+void Card::CropImage(int x, int y, int width, int height) {
+  const Bitmap copy = scaled_;
+  Bitmap cut(width, height, kBlack);
+  if (!cut.IsEmpty() && !copy.IsEmpty()) {
+    Canvas canvas(cut);
+    canvas.DrawPart(0, 0, copy, Rect{x, y, x + width, y + height});
+  }
+  scaled_ = cut;
+  original_ = cut;
+  jpeg_.clear();
+  jpegDecoded_ = true;
+}
+
+void Card::ScaleImage(int width, int height) {
+  const Bitmap& picture = GetBitmap();
+  if (picture.IsEmpty()) return;
+  if (picture.GetWidth() == width && picture.GetHeight() == height) {
+    scaled_ = picture;
+  } else {
+    BilinearFilter(picture, scaled_, width, height);
+  }
+}
+
+const Bitmap& Card::GetBitmap() {
+  if (!jpegDecoded_) {
+    // The stream was decoded once when it was loaded, so this only fails if memory ran out.
+    Bitmap decoded;
+    if (!JpegCodec::Decode(jpeg_, JpegMode::Fast, decoded)) decoded.Clear();
+    original_ = decoded;
+    jpegDecoded_ = true;
+  }
+  return original_;
+}
+
+void Card::DropOriginal() {
+  original_ = scaled_;
+  jpeg_.clear();
+  jpegDecoded_ = true;
+}
+
+void Card::PaintTo(Canvas& canvas, int x, int y) const { canvas.Draw(x, y, scaled_); }
+
+bool Card::Save(ByteWriter& out) {
+  const Bitmap& picture = GetBitmap();
+  std::vector<uint8_t> stream;
+  const bool hasImage = !picture.IsEmpty();
+  if (hasImage && !JpegCodec::Encode(picture, stream)) return false;
+  out.WriteU32(0);
+  out.WriteI32(hasImage ? picture.GetWidth() : 0);
+  out.WriteI32(hasImage ? picture.GetHeight() : 0);
+  out.WriteU8(value_);
+  out.WriteU8(uint8_t(suit_));
+  out.WriteI32(int32_t(stream.size()));
+  out.WriteBytes(stream);
+  return true;
+}
+
+bool Card::Load(ByteReader& in) {
+  uint32_t reserved = 0;
+  int32_t width = 0, height = 0, length = 0;
+  uint8_t value = 0, suit = 0;
+  // The reserved word and the stored size are not used: the picture says its own size.
+  in.ReadU32(reserved);
+  in.ReadI32(width);
+  in.ReadI32(height);
+  in.ReadU8(value);
+  in.ReadU8(suit);
+  in.ReadI32(length);
+  if (in.Failed()) return false;
+  if (length > 0) {
+    // Checked before anything is allocated: the stream must lie inside the data.
+    const std::span<const uint8_t> stream = in.Take(size_t(length));
+    if (in.Failed()) return false;
+    Bitmap picture;
+    if (!JpegCodec::Decode(stream, JpegMode::Best, picture)) return false;
+    SetImage(picture);
+  }
+  value_ = value;
+  suit_ = CardSuit(suit);
+  return true;
+}
+
+namespace {
+
+constexpr int kRekoDirectDepth = 16;
+constexpr int kRekoPaletteEntries = 256;
+
+// A 5-5-5 colour word (red in bits 10-14, green 5-9, blue 0-4; bit 15 ignored) as a pixel.
+// Each channel widens by replicating its top bits, so 31 becomes 255.
+uint32_t FromRekoColor(uint16_t word) {
+  auto widen = [](uint32_t c) { return (c << 3) | (c >> 2); };
+  return (widen((word >> 10) & 0x1F) << 16) | (widen((word >> 5) & 0x1F) << 8) | widen(word & 0x1F);
+}
+
+uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+size_t Card::RekoImageBytes(int width, int height, int depth) {
+  if (width <= 0 || height <= 0) return 0;
+  const size_t pixels = size_t(width) * size_t(height);
+  const size_t header = 4;
+  return header + (depth == kRekoDirectDepth ? 2 * pixels : 2 * kRekoPaletteEntries + pixels);
+}
+
+bool Card::LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth) {
+  const size_t bytes = RekoImageBytes(width, height, depth);
+  // Checked before anything is allocated: the whole image must lie inside the data.
+  if (bytes == 0 || bytes > in.Remaining()) return false;
+  const std::span<const uint8_t> image = in.Take(bytes);
+  const uint8_t* p = image.data() + 4;  // two 16-bit words that are not used
+
+  Bitmap picture(width, height);
+  uint32_t* out = picture.Data();
+  const size_t count = size_t(width) * size_t(height);
+  if (depth == kRekoDirectDepth) {
+    for (size_t i = 0; i < count; ++i, p += 2) out[i] = FromRekoColor(Word(p));
+  } else {
+    uint32_t palette[kRekoPaletteEntries];
+    for (int i = 0; i < kRekoPaletteEntries; ++i, p += 2) palette[i] = FromRekoColor(Word(p));
+    for (size_t i = 0; i < count; ++i) out[i] = palette[p[i]];
+  }
+  SetImage(picture);
+  return true;
+}
+
+void Card::TakeContentsFrom(Card& other) {
+  if (&other == this) return;
+  jpeg_ = other.jpeg_;
+  jpegDecoded_ = other.jpegDecoded_;
+  original_ = other.original_;
+  scaled_ = other.scaled_;
+  value_ = other.value_;
+  suit_ = other.suit_;
+}

@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "JpegCodec.h"
 
 class ByteReader;
 class ByteWriter;
 class Canvas;
 
 enum CardSuit : uint8_t { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
-
-// How a JPEG stream is decoded: fast (the library's fast integer DCT, no fancy
-// upsampling) for pictures loaded from files, best (the accurate DCT) for deck records.
-enum class JpegMode { Fast, Best };
 
 // One playing card: rank, suit, the used flag for dealing, and its picture in two forms,
 // the loaded picture (as it was loaded) and the scaled bitmap (what PaintTo draws).
@@ -49,8 +46,9 @@ class Card {
   void PaintTo(Canvas& canvas, int x, int y) const;
 
   // The card record of a deck file: reserved 0, width, height, value, suit, N, N bytes of
-  // JPEG. A card without a picture is written with width, height and N all 0.
-  void Save(ByteWriter& out);
+  // JPEG. A card without a picture is written with width, height and N all 0. False (and
+  // nothing written) when the picture cannot be encoded (larger than JPEG allows).
+  bool Save(ByteWriter& out);
   // Reads a card record into this card. All or nothing: on any error (the record runs past
   // the end, an N larger than what remains, a JPEG stream that does not decode) the result
   // is false and the card is unchanged. N <= 0 sets value and suit and keeps the images.
@@ -59,6 +57,9 @@ class Card {
   // colour, else a 512-byte palette and one index byte a pixel). False, card unchanged,
   // when the image does not fit in what remains.
   bool LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth);
+  // The bytes one REKO card image of that size and depth takes; 0 when width or height is
+  // not positive.
+  static size_t RekoImageBytes(int width, int height, int depth);
 
   void SetUsed(bool used) { used_ = used; }
   bool HasBeenUsed() const { return used_; }

@@ -1,1 +1,207 @@
-// Filled in by the card library work.
+#include "Deck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "ByteReader.h"
+
+namespace {
+
+constexpr char kZelMagic[] = "ZelSolitaireDeck";
+constexpr size_t kZelMagicLength = 16;
+constexpr char kRekoMagic[] = "PCREKO";
+constexpr size_t kRekoMagicLength = 6;
+constexpr uint32_t kPlaceholdersWritten = 4;
+constexpr int kRanks = 13;
+constexpr int kSuits = 4;
+// The largest file Load reads: far beyond any deck, small enough to hold in memory.
+constexpr size_t kMaxDeckFileBytes = size_t(512) << 20;
+
+bool StartsWith(ByteReader& in, const char* magic, size_t length) {
+  if (!in.Seek(0)) return false;
+  const std::span<const uint8_t> head = in.Take(length);
+  return head.size() == length && std::memcmp(head.data(), magic, length) == 0;
+}
+
+uint32_t InitialSeed() {
+  if (const char* text = std::getenv("ZEL_SEED")) {
+    const char* end = text + std::strlen(text);
+    long long value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && stop == end && stop != text) return uint32_t(value);
+  }
+  return uint32_t(std::time(nullptr));
+}
+
+// The 52 faces must be the 52 different cards: games deal by value and suit and would
+// misbehave (or, dealing by rejection, never finish) with a face twice or a suit missing.
+bool AreFacesComplete(const std::array<Card, Deck::kFaceCount>& faces) {
+  bool seen[kSuits][kRanks + 1] = {};
+  for (const Card& face : faces) {
+    const int value = face.GetValue();
+    const int suit = face.GetSuit();
+    if (value < 1 || value > kRanks || suit < 0 || suit >= kSuits || seen[suit][value]) return false;
+    seen[suit][value] = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+Deck::Deck() { random_.seed(InitialSeed()); }
+
+bool Deck::Load(const std::string& fileName) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(fileName, bytes, kMaxDeckFileBytes)) return false;
+  return LoadFromBytes(bytes);
+}
+
+bool Deck::LoadFromBytes(std::span<const uint8_t> bytes) {
+  {
+    ByteReader in(bytes);
+    if (IsZel(in)) return LoadZelDeck(in);
+  }
+  ByteReader in(bytes);
+  if (IsReko(in)) return LoadReko(in);
+  return false;
+}
+
+bool Deck::IsZel(ByteReader& in) { return StartsWith(in, kZelMagic, kZelMagicLength); }
+
+bool Deck::IsReko(ByteReader& in) { return StartsWith(in, kRekoMagic, kRekoMagicLength); }
+
+bool Deck::LoadZelDeck(ByteReader& in) {
+  // Everything is read into copies first (sharing the pictures, so this is cheap): a record
+  // without a picture keeps the card's picture, and the deck changes only when all was read.
+  Card back;
+  std::array<Card, kFaceCount> faces;
+  std::array<Card, kPlaceholderCount> placeholders;
+  back.TakeContentsFrom(back_);
+  for (int i = 0; i < kFaceCount; ++i) faces[i].TakeContentsFrom(cards_[i]);
+  for (int i = 0; i < kPlaceholderCount; ++i) placeholders[i].TakeContentsFrom(placeholders_[i]);
+
+  uint32_t reserved = 0;
+  if (!in.ReadU32(reserved) || !back.Load(in)) return false;
+  for (Card& face : faces) {
+    if (!face.Load(in)) return false;
+  }
+  if (!AreFacesComplete(faces)) return false;
+  uint32_t count = 0;
+  if (!in.ReadU32(count)) return false;
+  // The deck has four placeholders; records beyond them are not read.
+  const uint32_t toRead = std::min<uint32_t>(count, kPlaceholderCount);
+  for (uint32_t i = 0; i < toRead; ++i) {
+    if (!placeholders[i].Load(in)) return false;
+  }
+
+  back_.TakeContentsFrom(back);
+  for (int i = 0; i < kFaceCount; ++i) cards_[i].TakeContentsFrom(faces[i]);
+  for (int i = 0; i < kPlaceholderCount; ++i) placeholders_[i].TakeContentsFrom(placeholders[i]);
+  width_ = kDefaultWidth;
+  height_ = kDefaultHeight;
+  return true;
+}
+
+bool Deck::LoadReko(ByteReader& in) {
+  uint16_t width = 0, height = 0;
+  uint8_t depth = 0, count = 0;
+  in.Skip(2 + 4 + 4);
+  in.ReadU16(width);
+  in.ReadU16(height);
+  in.ReadU8(depth);
+  in.ReadU8(count);
+  if (in.Failed()) return false;
+  // Card images take signed 16-bit sizes; a size of 0 or one past that range is refused.
+  if (width == 0 || height == 0 || width > INT16_MAX || height > INT16_MAX) return false;
+  const bool hasPlaceholders = count > kFaceCount;
+  const size_t images = 1 + kFaceCount + (hasPlaceholders ? kPlaceholderCount : 0);
+  const size_t imageBytes = Card::RekoImageBytes(width, height, depth);
+  // The whole cardset must be in the file before any image is read or allocated.
+  if (imageBytes == 0 || imageBytes > in.Remaining() / images) return false;
+
+  Card back;
+  std::array<Card, kFaceCount> faces;
+  std::array<Card, kPlaceholderCount> placeholders;
+  const auto w = int16_t(width), h = int16_t(height);
+  if (!back.LoadFromReko(in, w, h, depth)) return false;
+  for (int k = 0; k < kFaceCount; ++k) {
+    // Rank by rank from the ace, and within a rank clubs, diamonds, hearts, spades.
+    if (!faces[k].LoadFromReko(in, w, h, depth)) return false;
+    faces[k].SetValue(uint8_t(1 + k / kSuits), CardSuit(k % kSuits));
+  }
+  for (int i = 0; i < kPlaceholderCount; ++i) {
+    if (!hasPlaceholders) {
+      placeholders[i].TakeContentsFrom(placeholders_[i]);
+    } else if (!placeholders[i].LoadFromReko(in, w, h, depth)) {
+      return false;
+    }
+  }
+
+  back_.TakeContentsFrom(back);
+  for (int i = 0; i < kFaceCount; ++i) cards_[i].TakeContentsFrom(faces[i]);
+  for (int i = 0; i < kPlaceholderCount; ++i) placeholders_[i].TakeContentsFrom(placeholders[i]);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+std::vector<uint8_t> Deck::SaveToBytes() {
+  ByteWriter out;
+  for (size_t i = 0; i < kZelMagicLength; ++i) out.WriteU8(uint8_t(kZelMagic[i]));
+  out.WriteU32(0);
+  bool ok = back_.Save(out);
+  for (Card& face : cards_) ok = ok && face.Save(out);
+  out.WriteU32(kPlaceholdersWritten);
+  for (Card& placeholder : placeholders_) ok = ok && placeholder.Save(out);
+  if (!ok) return {};
+  return std::move(out.Bytes());
+}
+
+bool Deck::Save(const std::string& fileName) {
+  const std::vector<uint8_t> bytes = SaveToBytes();
+  return !bytes.empty() && WriteFileAtomically(fileName, bytes);
+}
+
+void Deck::Resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = uint16_t(std::clamp(width, 0, 0xFFFF));
+  height_ = uint16_t(std::clamp(height, 0, 0xFFFF));
+  back_.ScaleImage(width, height);
+  for (Card& face : cards_) face.ScaleImage(width, height);
+  for (Card& placeholder : placeholders_) placeholder.ScaleImage(width, height);
+}
+
+Card* Deck::GetCard(int index) {
+  return index >= 0 && index < kFaceCount ? &cards_[size_t(index)] : nullptr;
+}
+
+Card* Deck::GetPlaceholder(int index) {
+  return index >= 0 && index < kPlaceholderCount ? &placeholders_[size_t(index)] : nullptr;
+}
+
+void Deck::Shuffle() {
+  for (Card& face : cards_) face.SetUsed(false);
+  cardsLeft_ = kFaceCount;
+}
+
+Card& Deck::Pick() {
+  if (cardsLeft_ == 0) Shuffle();
+  const uint32_t r = random_();
+  const uint32_t k = cardsLeft_;
+  --cardsLeft_;
+  uint32_t n = r % k;
+  for (Card& face : cards_) {
+    if (face.HasBeenUsed()) continue;
+    if (n == 0) {
+      face.SetUsed(true);
+      return face;
+    }
+    --n;
+  }
+  // Only reached when the used flags were changed behind the deck's back: start afresh.
+  Shuffle();
+  return Pick();
+}

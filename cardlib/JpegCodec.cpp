@@ -1,1 +1,160 @@
-// Filled in by the card library work.
+#include "JpegCodec.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+// libjpeg reports fatal errors through a callback that must not return. We longjmp back to
+// the one setjmp of each operation. The functions that call setjmp hold no C++ object of
+// their own: every piece of state lives in a guard owned by the caller, whose destructor
+// releases libjpeg's memory on every path.
+
+namespace {
+
+// Memory libjpeg may take for its own buffers (coefficient arrays of progressive pictures).
+constexpr long kMaxDecoderMemory = 1024L * 1024L * 1024L;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr info) {
+  longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// Warnings are ignored except the end of the data arriving before the picture is complete:
+// libjpeg would fill the rest with grey, we refuse the picture.
+void OnMessage(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
+}
+
+void OnOutput(j_common_ptr) {}
+
+void InstallErrorManager(ErrorManager& manager) {
+  jpeg_std_error(&manager.pub);
+  manager.pub.error_exit = OnError;
+  manager.pub.emit_message = OnMessage;
+  manager.pub.output_message = OnOutput;
+}
+
+struct Decompressor {
+  jpeg_decompress_struct info{};
+  ErrorManager error{};
+  Bitmap picture;
+
+  Decompressor() {
+    InstallErrorManager(error);
+    info.err = &error.pub;
+    jpeg_create_decompress(&info);
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&info); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+};
+
+struct Compressor {
+  jpeg_compress_struct info{};
+  ErrorManager error{};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+
+  Compressor() {
+    InstallErrorManager(error);
+    info.err = &error.pub;
+    jpeg_create_compress(&info);
+  }
+  ~Compressor() {
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+  }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+};
+
+bool RunDecode(Decompressor* d, const uint8_t* data, unsigned long size, JpegMode mode) {
+  if (setjmp(d->error.jump)) return false;
+  jpeg_decompress_struct& info = d->info;
+  info.mem->max_memory_to_use = kMaxDecoderMemory;
+  jpeg_mem_src(&info, data, size);
+  jpeg_read_header(&info, TRUE);
+  if (uint64_t(info.image_width) * info.image_height > kMaxPicturePixels) return false;
+  info.out_color_space = JCS_EXT_BGRX;
+  info.scale_num = 1;
+  info.scale_denom = 1;
+  info.buffered_image = FALSE;
+  info.quantize_colors = FALSE;
+  if (mode == JpegMode::Fast) {
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.do_block_smoothing = FALSE;
+  } else {
+    info.dct_method = JDCT_ISLOW;
+  }
+  jpeg_start_decompress(&info);
+  if (info.output_components != 4) return false;
+  d->picture.Resize(int(info.output_width), int(info.output_height));
+  if (d->picture.IsEmpty()) return false;
+  uint32_t* pixels = d->picture.Data();
+  const size_t width = info.output_width;
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[16];
+    const JDIMENSION first = info.output_scanline;
+    const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+    for (JDIMENSION i = 0; i < count; ++i) {
+      rows[i] = reinterpret_cast<JSAMPROW>(pixels + (first + i) * width);
+    }
+    const JDIMENSION got = jpeg_read_scanlines(&info, rows, count);
+    if (got == 0) return false;
+    // libjpeg sets the fourth byte to 0xFF; our bitmaps keep it 0.
+    uint32_t* p = pixels + first * width;
+    for (size_t i = 0, n = got * width; i < n; ++i) p[i] &= 0x00FFFFFFu;
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+bool RunEncode(Compressor* c, const Bitmap* image) {
+  if (setjmp(c->error.jump)) return false;
+  jpeg_compress_struct& info = c->info;
+  jpeg_mem_dest(&info, &c->buffer, &c->size);
+  info.image_width = JDIMENSION(image->GetWidth());
+  info.image_height = JDIMENSION(image->GetHeight());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  info.dct_method = JDCT_ISLOW;
+  info.smoothing_factor = 0;
+  info.optimize_coding = FALSE;
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    // libjpeg only reads the rows it is given.
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(image->Row(int(info.next_scanline))));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool JpegCodec::Decode(std::span<const uint8_t> data, JpegMode mode, Bitmap& out) {
+  if (data.empty() || data.size() > 0xFFFFFFFFu) return false;
+  Decompressor decompressor;
+  if (!RunDecode(&decompressor, data.data(), static_cast<unsigned long>(data.size()), mode)) return false;
+  out = decompressor.picture;
+  return true;
+}
+
+bool JpegCodec::Encode(const Bitmap& image, std::vector<uint8_t>& out) {
+  if (image.IsEmpty()) return false;
+  Compressor compressor;
+  if (!RunEncode(&compressor, &image)) return false;
+  out.assign(compressor.buffer, compressor.buffer + compressor.size);
+  return true;
+}

@@ -29,6 +29,7 @@ void GameTable::Clear() {
   cells_.clear();
   wrappers_.clear();
   askAgain_ = true;
+  dealPending_ = false;
 }
 
 void GameTable::SetSize(int width, int height) {
@@ -129,12 +130,15 @@ void GameTable::RequestRepaint() { host_.RequestRepaint(); }
 void GameTable::Beep() { host_.Beep(); }
 
 void GameTable::GameOver(bool won) {
-  if (!askAgain_) return;
+  // Until the posted deal runs, the rest of the gesture that won (a double-click's press and
+  // release) may run the win test again; it must not ask a second time.
+  if (!askAgain_ || dealPending_) return;
   const std::string title = std::string(won ? "Congratulations" : "Game over") + kTitleSuffix;
   const std::string text =
       std::string(won ? "Congratulations! You made it!" : "Out of luck today, eh?") +
       kAgainQuestion;
   if (host_.AskYesNo(title, text)) {
+    dealPending_ = true;
     // The deal destroys every sprite; the event that ended the game may still be on its way
     // to one of them, so the deal waits until that event has been handled.
     host_.PostNewDeal([this] {

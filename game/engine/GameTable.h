@@ -105,7 +105,8 @@ class GameTable {
   // "Congratulations - Zel Solitaire" / "Congratulations! You made it!" (won) or
   // "Game over - Zel Solitaire" / "Out of luck today, eh?" (lost), each followed by two line
   // feeds and "Would you like to play again?". Yes posts a new deal through the host (it runs
-  // after the current event); No stops the question until the next Clear.
+  // after the current event) and stops the question until that deal; No stops it until the
+  // next Clear.
   void GameOver(bool won);
   bool GetAskAgain() const { return askAgain_; }
 
@@ -153,4 +154,5 @@ class GameTable {
   MouseButton captureButton_ = MouseButton::Left;
   bool tableLeftPress_ = false;
   bool askAgain_ = true;
+  bool dealPending_ = false;
 };

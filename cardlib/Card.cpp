@@ -140,6 +140,8 @@ bool Card::Load(ByteReader& in) {
   in.ReadU8(suit);
   in.ReadI32(length);
   if (in.Failed()) return false;
+  // The stored size is not used, but one that no picture can have marks a damaged record.
+  if (width < 0 || height < 0 || uint64_t(width) * uint64_t(height) > kMaxPicturePixels) return false;
   if (length > 0) {
     // Checked before anything is allocated: the stream must lie inside the data.
     const std::span<const uint8_t> stream = in.Take(size_t(length));

@@ -50,8 +50,10 @@ class Card {
   // nothing written) when the picture cannot be encoded (larger than JPEG allows).
   bool Save(ByteWriter& out);
   // Reads a card record into this card. All or nothing: on any error (the record runs past
-  // the end, an N larger than what remains, a JPEG stream that does not decode) the result
-  // is false and the card is unchanged. N <= 0 sets value and suit and keeps the images.
+  // the end, an N larger than what remains, a negative or impossibly large stored width or
+  // height, a JPEG stream that does not decode) the result is false and the card is
+  // unchanged. N <= 0 sets value and suit and keeps the images. The stored width and height
+  // are otherwise not used: the picture is as large as its JPEG stream says.
   bool Load(ByteReader& in);
   // Reads one REKO card image of width x height at the reader's position (depth 16: direct
   // colour, else a 512-byte palette and one index byte a pixel). False, card unchanged,

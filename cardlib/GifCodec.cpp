@@ -18,6 +18,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
   if (wanted <= 0) return 0;
   const size_t count = std::min(size_t(wanted), input->size - input->position);
+  if (count == 0) return 0;
   std::memcpy(buffer, input->data + input->position, count);
   input->position += count;
   return int(count);

@@ -1,0 +1,182 @@
+// Runs the built zeldeck program (its path comes from the build) on decks and folders that
+// the test makes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BmpCodec.h"
+#include "Deck.h"
+#include "Fixtures.h"
+
+namespace {
+
+using fixtures::TempDir;
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Result RunZeldeck(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = "'" ZELDECK_PATH "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " >'" + dir.File("stdout.txt") + "' 2>'" + dir.File("stderr.txt") + "'";
+  const int raw = std::system(command.c_str());
+  return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir.File("stdout.txt")),
+                Slurp(dir.File("stderr.txt"))};
+}
+
+int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(Zeldeck, InfoListsEveryCard) {
+  TempDir dir;
+  Deck deck;
+  fixtures::FillDeck(deck, 20, 30);
+  deck.GetPlaceholder(2)->SetImage(Bitmap());
+  ASSERT_TRUE(deck.Save(dir.File("a.deck")));
+  const Result r = RunZeldeck(dir, {"info", dir.File("a.deck")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(CountLines(r.out), 2 + 57);
+  EXPECT_NE(r.out.find("format: deck\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("card size: 176x260\n"), std::string::npos);
+  EXPECT_NE(r.out.find("back: value 0, suit clubs, image 20x30\n"), std::string::npos);
+  EXPECT_NE(r.out.find("placeholder-3: value 0, suit clubs, image none\n"), std::string::npos);
+  EXPECT_NE(r.out.find("00: value 1, suit clubs, image 20x30\n"), std::string::npos);
+  EXPECT_NE(r.out.find("51: value 13, suit spades, image 20x30\n"), std::string::npos);
+}
+
+TEST(Zeldeck, InfoRefusesWhatIsNoDeck) {
+  TempDir dir;
+  fixtures::WriteBytes(dir.File("text.deck"), {'h', 'e', 'l', 'l', 'o'});
+  Deck deck;
+  fixtures::FillDeck(deck, 4, 4);
+  std::vector<uint8_t> cut = deck.SaveToBytes();
+  cut.resize(cut.size() - 1);
+  fixtures::WriteBytes(dir.File("cut.deck"), cut);
+  for (const char* name : {"missing.deck", "text.deck", "cut.deck"}) {
+    const Result r = RunZeldeck(dir, {"info", dir.File(name)});
+    EXPECT_NE(r.status, 0) << name;
+    EXPECT_EQ(CountLines(r.err), 1) << name << ": " << r.err;
+    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << name;
+  }
+}
+
+TEST(Zeldeck, ExportWritesBitmapsAndResizes) {
+  TempDir dir;
+  Deck deck;
+  fixtures::FillDeck(deck, 12, 18);
+  deck.GetPlaceholder(1)->SetImage(Bitmap());
+  ASSERT_TRUE(deck.Save(dir.File("a.deck")));
+
+  Result r = RunZeldeck(dir, {"export", dir.File("a.deck"), dir.File("out")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir.File("out"))) files += entry.is_regular_file();
+  EXPECT_EQ(files, 56);  // placeholder 2 has no image
+  for (const char* name : {"back.bmp", "placeholder-1.bmp", "placeholder-4.bmp", "00-1-c.bmp", "13-1-d.bmp",
+                           "26-1-h.bmp", "51-13-s.bmp"}) {
+    EXPECT_TRUE(fs::exists(dir.File("out/") + name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir.File("out/placeholder-2.bmp")));
+  Bitmap picture;
+  const std::vector<uint8_t> bytes = fixtures::ReadBytes(dir.File("out/00-1-c.bmp"));
+  ASSERT_TRUE(BmpCodec::Decode(bytes, picture));
+  EXPECT_EQ(picture.GetWidth(), 12);
+  EXPECT_EQ(bytes[28], 24);  // bits a pixel
+
+  r = RunZeldeck(dir, {"export", dir.File("a.deck"), dir.File("small"), "--size", "6x9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(BmpCodec::Decode(fixtures::ReadBytes(dir.File("small/back.bmp")), picture));
+  EXPECT_EQ(picture.GetWidth(), 6);
+  EXPECT_EQ(picture.GetHeight(), 9);
+
+  for (const char* bad : {"0x9", "6x", "abc", "6x9x", "99999x9"}) {
+    r = RunZeldeck(dir, {"export", dir.File("a.deck"), dir.File("bad"), "--size", bad});
+    EXPECT_NE(r.status, 0) << bad;
+  }
+}
+
+TEST(Zeldeck, MakeBuildsADeckFromAFolderOfPictures) {
+  TempDir dir;
+  const fs::path pictures = dir.Path() / "pictures";
+  fs::create_directory(pictures);
+  const char suits[] = {'c', 'd', 'h', 's'};
+  for (int i = 0; i < 52; ++i) {
+    const std::string stem = std::to_string(1 + i % 13) + "-" + suits[i / 13];
+    const Bitmap picture = fixtures::Picture(40 + i, 60, uint8_t(i));
+    if (i % 3 == 0) {
+      fixtures::WriteBytes((pictures / (stem + ".jpg")).string(), fixtures::MakeJpeg(picture));
+    } else if (i % 3 == 1) {
+      fixtures::WriteBytes((pictures / (stem + ".BMP")).string(), BmpCodec::Encode(picture));
+    } else {
+      fixtures::GifFrame gif;
+      gif.width = 4;
+      gif.height = 4;
+      gif.palette = {0, 0xFF0000};
+      gif.indices.assign(16, 1);
+      fixtures::WriteBytes((pictures / (stem + ".gif")).string(), fixtures::MakeGif(gif));
+    }
+  }
+  fixtures::WriteBytes((pictures / "back.bmp").string(), BmpCodec::Encode(fixtures::Picture(50, 50)));
+  fixtures::WriteBytes((pictures / "placeholder-2.jpg").string(), fixtures::MakeJpeg(fixtures::Picture(9, 9)));
+  fixtures::WriteBytes((pictures / "notes.txt").string(), {'x'});
+
+  Result r = RunZeldeck(dir, {"make", pictures.string(), dir.File("made.deck")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Deck deck;
+  ASSERT_TRUE(deck.Load(dir.File("made.deck")));
+  for (int i = 0; i < 52; ++i) {
+    EXPECT_EQ(deck.GetCard(i)->GetValue(), 1 + i % 13);
+    EXPECT_EQ(deck.GetCard(i)->GetSuit(), CardSuit(i / 13));
+    EXPECT_EQ(deck.GetCard(i)->GetBitmap().GetWidth(), 176);
+    EXPECT_EQ(deck.GetCard(i)->GetBitmap().GetHeight(), 260);
+  }
+  EXPECT_EQ(deck.GetBack().GetBitmap().GetWidth(), 176);
+  EXPECT_EQ(deck.GetPlaceholder(1)->GetBitmap().GetWidth(), 176);
+  EXPECT_TRUE(deck.GetPlaceholder(0)->GetBitmap().IsEmpty());
+
+  // A missing face and an unreadable picture are named, and nothing is written.
+  fs::remove(pictures / "13-s.gif");
+  fs::remove(pictures / "13-s.jpg");
+  fs::remove(pictures / "13-s.BMP");
+  fixtures::WriteBytes((pictures / "5-h.jpg").string(), {0xFF, 0xD8, 0xFF});
+  fs::remove(pictures / "5-h.gif");
+  fs::remove(pictures / "5-h.BMP");
+  r = RunZeldeck(dir, {"make", pictures.string(), dir.File("second.deck")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("13-s"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("5-h.jpg"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.File("second.deck")));
+
+  fs::remove(pictures / "back.bmp");
+  r = RunZeldeck(dir, {"make", pictures.string(), dir.File("made.deck")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("back"), std::string::npos) << r.err;
+  Deck unchanged;
+  EXPECT_TRUE(unchanged.Load(dir.File("made.deck")));  // the earlier deck is still whole
+}
+
+TEST(Zeldeck, UsageErrors) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"info"}, {"frobnicate", "x"}, {"export", "only-one"}, {"make", "a"}}) {
+    const Result r = RunZeldeck(dir, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "CardGame.h"
+#include "FreeCell.h"
 #include "GameTable.h"
+#include "Klondike.h"
 
 namespace {
 constexpr std::array<const char*, kGameTypeCount> kGameNames = {
@@ -16,7 +18,13 @@ std::string GetGameTypeName(int type) {
 }
 
 std::unique_ptr<CardGame> CreateGame(int type, GameTable& table, Deck& deck) {
+  const int cw = table.GetCardWidth();
+  const int ch = table.GetCardHeight();
   switch (GameType(type)) {
+    case GameType::Klondike:
+      return std::make_unique<Klondike>(deck, table, cw, ch);
+    case GameType::FreeCell:
+      return std::make_unique<FreeCell>(deck, table, cw, ch);
     default:
       return nullptr;
   }

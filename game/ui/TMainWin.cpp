@@ -1,0 +1,426 @@
+#include "TMainWin.h"
+
+#include "CardGame.h"
+#include "Deck.h"
+#include "FormStorage.h"
+#include "GameFactory.h"
+#include "GameTable.h"
+#include "Links.h"
+#include "MessageHook.h"
+#include "RecentDecks.h"
+#include "SettingsStore.h"
+#include "TAboutWin.h"
+#include "TMsgWin.h"
+#include "TRulesWin.h"
+#include "TStatsWin.h"
+#include "TableWidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr const char* kGameTypeCaptions[] = {"&Klondike",     "&Free Cell", "&Spider",
+                                             "&Monte Carlo", "&Pyramid",   "&Diplomat"};
+static_assert(std::size(kGameTypeCaptions) == kGameTypeCount);
+
+constexpr int kStatusGameWidth = 120;
+constexpr char kSettingsKey[] = "";  // the top level of ZelSoftware/ZelSolitaire
+constexpr char kUpdateSettingsKey[] = "Software\\ZelSoftware\\ZelSolitaire";
+constexpr char kProductName[] = "Zel Solitaire";
+constexpr int32_t kVersion = (TAboutWin::kMajorVersion << 16) | TAboutWin::kMinorVersion;
+
+bool IsValidCardSize(int32_t index) { return index >= 0 && index < int32_t(TMainWin::kCardSizes.size()); }
+bool IsValidGameType(int32_t index) { return index >= 0 && index < kGameTypeCount; }
+
+}  // namespace
+
+TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
+  setObjectName("MainWin");
+  setWindowTitle(tr("Zel Solitaire"));
+  BuildMenus();
+  BuildStatusBar();
+  // The window is exactly as large as its menu bar, table and status bar.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  formStorage_ = new FormStorage(this, "Forms/MainWin");
+  recentDecks_ = new RecentDecks(recentMenu_, formStorage_->GetSection(), this);
+  connect(recentDecks_, &RecentDecks::EntryClicked, this, &TMainWin::RecentDecksClick);
+  startTimer_.setSingleShot(true);
+  startTimer_.setInterval(kStartTimerMs);
+  connect(&startTimer_, &QTimer::timeout, this, &TMainWin::StartTimerTimer);
+
+  deckPath_.clear();
+  deck_ = std::make_unique<Deck>();
+  msgWin_ = std::make_unique<TMsgWin>();
+  QDir::setCurrent(dataFolder);
+
+  // The table exists before the settings are read, so that the first group can size it.
+  table_ = new TableWidget(*deck_, this);
+  table_->SetTableSize(kDesignTableWidth, kDesignTableHeight);
+  setCentralWidget(table_);
+  connect(table_, &TableWidget::StatusChanged, this, &TMainWin::ShowStatus);
+  connect(table_, &TableWidget::TableResized, this, [this] { layout()->activate(); });
+  if (qEnvironmentVariableIsSet("ZEL_TRACE_STARTUP")) {
+    connect(table_, &TableWidget::FirstDealPainted, this, [] {
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      fprintf(stderr, "ZEL_FIRST_DEAL_PAINTED %lld.%03lld\n", now / 1000, now % 1000);
+      fflush(stderr);
+    });
+  }
+
+  LoadSettings();
+  if (deckPath_.isEmpty()) deckPath_ = kDefaultDeckPath;
+
+  msgWin_->ShowNow();
+  // A stored deck that cannot be loaded must never spoil a start: fall back to the default.
+  if (!LoadDeckFile(deckPath_) && deckPath_ != kDefaultDeckPath) {
+    deckPath_ = kDefaultDeckPath;
+    LoadDeckFile(deckPath_);
+  }
+  table_->GetTable().ResizeCards(cardWidth_, cardHeight_);
+  msgWin_->hide();
+
+  StartUpdateCheck();
+}
+
+TMainWin::~TMainWin() {
+  // FormDestroy.
+  ZUPD_CleanUp(&updateInfo_);
+  if (game_) {
+    game_->WriteStats();
+    table_->GetTable().SetGame(nullptr);
+    game_.reset();
+  }
+  // The table refers to the deck: it goes first.
+  delete table_;
+  table_ = nullptr;
+  deck_.reset();
+  msgWin_.reset();
+}
+
+void TMainWin::BuildMenus() {
+  QMenu* gameMenu = menuBar()->addMenu(tr("&Game"));
+  gameMenu->addAction(tr("&Restart"), this, &TMainWin::RestartClick);
+  gameMenu->addSeparator();
+  gameMenu->addAction(tr("&Statistics..."), this, &TMainWin::Statistics1Click);
+  gameMenu->addSeparator();
+  gameMenu->addAction(tr("E&xit"), this, &TMainWin::ExitClick);
+
+  QMenu* optionsMenu = menuBar()->addMenu(tr("&Options"));
+  QMenu* gameTypeMenu = optionsMenu->addMenu(tr("Game &type"));
+  auto* gameTypeGroup = new QActionGroup(this);
+  for (int tag = 0; tag < kGameTypeCount; ++tag) {
+    QAction* action = gameTypeMenu->addAction(tr(kGameTypeCaptions[tag]));
+    action->setCheckable(true);
+    action->setData(tag);
+    action->setActionGroup(gameTypeGroup);
+    gameTypeActions_[size_t(tag)] = action;
+  }
+  gameTypeActions_[kDefaultGameType]->setChecked(true);
+  // `triggered` comes after the group has moved the mark, so the handler decides on the
+  // remembered game type rather than on the item's check state.
+  connect(gameTypeGroup, &QActionGroup::triggered, this,
+          [this](QAction* action) { GameTypeMenuClick(action->data().toInt()); });
+
+  optionsMenu->addSeparator();
+  QMenu* sizeMenu = optionsMenu->addMenu(tr("&Cards size"));
+  auto* sizeGroup = new QActionGroup(this);
+  for (int tag : kCardSizeMenuOrder) {
+    QAction* action = sizeMenu->addAction(kCardSizes[size_t(tag)].caption);
+    action->setCheckable(true);
+    action->setData(tag);
+    action->setActionGroup(sizeGroup);
+    cardSizeActions_[size_t(tag)] = action;
+  }
+  cardSizeActions_[kDefaultCardSize]->setChecked(true);
+  connect(sizeGroup, &QActionGroup::triggered, this,
+          [this](QAction* action) { ResizeClick(action->data().toInt()); });
+
+  optionsMenu->addSeparator();
+  optionsMenu->addAction(tr("Open &deck..."), this, &TMainWin::Opendeck1Click);
+  recentMenu_ = optionsMenu->addMenu(tr("&Recent decks"));
+
+  QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
+  helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click);
+  helpMenu->addSeparator();
+  helpMenu->addAction(tr("&About..."), this, &TMainWin::About1Click);
+  helpMenu->addSeparator();
+  helpMenu->addAction(tr("&Homepage..."), this, &TMainWin::Homepage1Click);
+  helpMenu->addAction(tr("&Feedback...."), this, &TMainWin::Feedback1Click);
+  helpMenu->addSeparator();
+  helpMenu->addAction(tr("Send a &gift to the author..."), this,
+                      &TMainWin::Sendagifttotheauthor1Click);
+  helpMenu->addSeparator();
+  autoUpdateAction_ = helpMenu->addAction(tr("Automatic &updates check"));
+  autoUpdateAction_->setCheckable(true);
+  connect(autoUpdateAction_, &QAction::triggered, this, &TMainWin::AutoUpdateMenuClick);
+  helpMenu->addAction(tr("&Check for updates..."), this, &TMainWin::Checkforupdates1Click);
+}
+
+void TMainWin::BuildStatusBar() {
+  statusBar()->setSizeGripEnabled(false);
+  statusGame_ = new QLabel(this);
+  statusGame_->setObjectName("StatusGame");
+  statusGame_->setFixedWidth(kStatusGameWidth);
+  statusText_ = new QLabel(this);
+  statusText_->setObjectName("StatusText");
+  statusBar()->addWidget(statusGame_);
+  statusBar()->addWidget(statusText_, 1);
+}
+
+void TMainWin::LoadSettings() {
+  cardWidth_ = kCardSizes[kDefaultCardSize].width;
+  cardHeight_ = kCardSizes[kDefaultCardSize].height;
+  SettingsStore store;
+  if (!store.OpenKey(kSettingsKey, false)) return;
+
+  // First group: the first value that is missing, of the wrong type or out of range keeps
+  // what was set before it and skips the rest of the group.
+  [&] {
+    std::string deck;
+    if (store.ReadString("Deck", deck)) deckPath_ = QString::fromStdString(deck);
+    int32_t index = 0;
+    if (!store.ReadInteger("CardSize", index) || !IsValidCardSize(index)) return;
+    const CardSize& size = kCardSizes[size_t(index)];
+    // The window grows by the width factor before the first deal sets its exact size.
+    const float factor = float(size.width) / float(cardWidth_);
+    table_->SetTableSize(int(float(table_->width()) * factor),
+                         int(float(table_->height()) * factor));
+    cardWidth_ = size.width;
+    cardHeight_ = size.height;
+    cardSizeActions_[size_t(index)]->setChecked(true);
+  }();
+
+  [&] {
+    int32_t type = 0;
+    if (!store.ReadInteger("Game", type) || !IsValidGameType(type)) return;
+    gameType_ = int8_t(type);
+    gameTypeActions_[size_t(type)]->setChecked(true);
+  }();
+  store.CloseKey();
+}
+
+bool TMainWin::LoadDeckFile(const QString& path) {
+  bool loaded = false;
+  try {
+    loaded = deck_->Load(QFile::encodeName(path).toStdString());
+    if (loaded) deck_->Resize(cardWidth_, cardHeight_);
+  } catch (const std::exception&) {
+    // The card library reports failures by its result; anything else (memory) counts as one.
+    loaded = false;
+  }
+  return loaded;
+}
+
+bool TMainWin::LoadDeck(const QString& path) {
+  msgWin_->ShowNow();
+  const bool loaded = LoadDeckFile(path);
+  if (loaded) deckPath_ = path;
+  msgWin_->hide();
+  table_->RequestRepaint();
+  recentDecks_->Add(path);
+  return loaded;
+}
+
+void TMainWin::StartUpdateCheck() {
+  updateInfo_ = UpdateInfo{};
+  updateInfo_.productName = kProductName;
+  updateInfo_.updateListUrl = Links::kUpdateList;
+  updateInfo_.version = kVersion;
+  updateInfo_.homePageUrl = Links::kHomePage;
+  updateInfo_.settingsKey = kUpdateSettingsKey;
+  updateInfo_.onResult = &TMainWin::UpdateResult;
+  updateInfo_.user = this;
+  ZUPD_CheckUpdate(&updateInfo_, ZUPD_MODE_AUTOMATIC);
+  autoUpdateAction_->setChecked(ZUPD_IsEnabled(&updateInfo_));
+}
+
+void TMainWin::UpdateResult(int mode, int status, const char* newVersion, const char* url,
+                            const char* message, void* user) {
+  auto* self = static_cast<TMainWin*>(user);
+  const QString title = tr("Check for updates - Zel Solitaire");
+  const QString text = QString::fromUtf8(message);
+  if (status == ZUPD_NEWER_VERSION) {
+    const QString address = QString::fromUtf8(url);
+    if (MessageHook::ShowMessage(self, QMessageBox::Question, title, text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+      QDesktopServices::openUrl(QUrl(address));
+    }
+  } else {
+    MessageHook::ShowMessage(self, QMessageBox::Information, title, text);
+  }
+}
+
+void TMainWin::showEvent(QShowEvent* event) {
+  if (!shown_ && !event->spontaneous()) {
+    shown_ = true;
+    FormShow();
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TMainWin::FormShow() {
+  CreateGame();
+  startTimer_.start();
+}
+
+void TMainWin::StartTimerTimer() {
+  startTimer_.stop();
+  bool firstRun = true;
+  SettingsStore store;
+  if (store.OpenKey(kSettingsKey, true)) {
+    store.ReadBool("FirstRun", firstRun);
+    store.WriteInteger("FirstRun", 0);  // a boolean kept as the integer 0 or 1
+    store.CloseKey();
+  }
+  if (firstRun) About1Click();
+}
+
+void TMainWin::CreateGame() {
+  GameTable& table = table_->GetTable();
+  if (game_) {
+    game_->WriteStats();
+    table.SetGame(nullptr);
+    game_.reset();
+  }
+  game_ = ::CreateGame(gameType_, table, *deck_);
+  statusGame_->setText(QString::fromStdString(GetGameTypeName(gameType_)));
+  ShowStatus(QString());
+  table.SetGame(game_.get());
+  if (game_) {
+    statusGame_->setText(QString::fromStdString(game_->GetName()));
+    game_->ReadStats();
+    game_->NewGame();
+  } else {
+    // A game type that this build cannot deal yet: an empty table.
+    table.Clear();
+    table.RequestRepaint();
+  }
+}
+
+void TMainWin::ShowStatus(const QString& text) { statusText_->setText(text); }
+
+QString TMainWin::GetStatusGame() const { return statusGame_->text(); }
+QString TMainWin::GetStatusText() const { return statusText_->text(); }
+
+void TMainWin::RestartClick() {
+  if (game_) game_->NewGame();
+}
+
+void TMainWin::Statistics1Click() {
+  if (game_) game_->WriteStats();
+  TStatsWin statsWin(this);
+  statsWin.exec();
+}
+
+void TMainWin::ExitClick() { close(); }
+
+void TMainWin::GameTypeMenuClick(int tag) {
+  if (!IsValidGameType(tag) || tag == gameType_) {
+    gameTypeActions_[size_t(gameType_)]->setChecked(true);
+    return;
+  }
+  gameType_ = int8_t(tag);
+  gameTypeActions_[size_t(tag)]->setChecked(true);
+  CreateGame();
+}
+
+void TMainWin::ResizeClick(int tag) {
+  if (!IsValidCardSize(tag)) return;
+  const CardSize& size = kCardSizes[size_t(tag)];
+  if (size.width == cardWidth_ && size.height == cardHeight_) {
+    cardSizeActions_[size_t(tag)]->setChecked(true);
+    return;
+  }
+  cardWidth_ = size.width;
+  cardHeight_ = size.height;
+  msgWin_->ShowNow();
+  table_->GetTable().ResizeCards(cardWidth_, cardHeight_);
+  // Without a game the table scales only its sprites and cells; the deck follows here (this
+  // returns at once when the game has scaled it already).
+  deck_->Resize(cardWidth_, cardHeight_);
+  msgWin_->hide();
+  cardSizeActions_[size_t(tag)]->setChecked(true);
+}
+
+void TMainWin::Opendeck1Click() {
+  QFileDialog dialog(this, tr("Choose a deck - ZelSolitaire"), "Decks");
+  dialog.setNameFilters({tr("All supported formats (*.deck *.RKP)"), tr("Decks (*.deck)"),
+                         tr("REKO Cardsets (*.RKP)")});
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QStringList files = dialog.selectedFiles();
+  if (!files.isEmpty()) LoadDeck(files.first());
+}
+
+void TMainWin::RecentDecksClick(const QString& path) { LoadDeck(path); }
+
+void TMainWin::Rules1Click() {
+  if (!rulesWin_) return;
+  const QString name = game_ ? QString::fromStdString(game_->GetName())
+                             : QString::fromStdString(GetGameTypeName(gameType_));
+  rulesWin_->ShowRules(name);
+}
+
+void TMainWin::About1Click() {
+  if (!aboutWin_) return;
+  aboutWin_->show();
+  aboutWin_->raise();
+  aboutWin_->activateWindow();
+}
+
+void TMainWin::Homepage1Click() { QDesktopServices::openUrl(QUrl(Links::kHomePage)); }
+
+void TMainWin::Feedback1Click() { QDesktopServices::openUrl(QUrl(Links::kFeedback)); }
+
+void TMainWin::Sendagifttotheauthor1Click() { QDesktopServices::openUrl(QUrl(Links::kGiftPage)); }
+
+void TMainWin::AutoUpdateMenuClick() {
+  // The item has flipped its own mark already.
+  ZUPD_EnableUpdate(&updateInfo_, autoUpdateAction_->isChecked());
+}
+
+void TMainWin::Checkforupdates1Click() { ZUPD_CheckUpdate(&updateInfo_, ZUPD_MODE_ON_REQUEST); }
+
+void TMainWin::closeEvent(QCloseEvent* event) {
+  FormClose();
+  // The About and Rules windows live as long as the program: hide them so that it ends.
+  if (aboutWin_) aboutWin_->hide();
+  if (rulesWin_) rulesWin_->hide();
+  QMainWindow::closeEvent(event);
+}
+
+void TMainWin::FormClose() {
+  SettingsStore store;
+  if (!store.OpenKey(kSettingsKey, true)) return;
+  int tag = kDefaultCardSize;
+  for (int candidate : kCardSizeMenuOrder) {
+    if (cardSizeActions_[size_t(candidate)]->isChecked()) {
+      tag = candidate;
+      break;
+    }
+  }
+  if (store.WriteInteger("CardSize", tag) && store.WriteInteger("Game", gameType_)) {
+    store.WriteString("Deck", deckPath_.toStdString());
+  }
+  store.CloseKey();
+}

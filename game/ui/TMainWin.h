@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "ZelUpdate.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+class CardGame;
+class Deck;
+class FormStorage;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class RecentDecks;
+class TAboutWin;
+class TMsgWin;
+class TRulesWin;
+class TableWidget;
+
+// The game program's main window and controller. It owns the deck, the table (its central
+// widget), the current game and the wait window; keeps the player's settings (game type, card
+// size, deck path) in the settings store; builds the menus and the two-panel status bar;
+// switches games and card sizes; loads decks; opens the statistics, rules and About windows
+// and the maker's web pages; and drives the update check.
+//
+// Construction makes `dataFolder` the working directory (the deck and rules paths are relative
+// to it), reads the settings, loads and scales the deck with the wait window shown, creates
+// the table and starts the automatic update check. The first show creates and deals the game;
+// 100 ms later the About window opens if this is the first start. Closing writes the settings.
+class TMainWin : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  struct CardSize {
+    int width;
+    int height;
+    const char* caption;
+  };
+  // Index = menu tag = stored "CardSize".
+  static constexpr std::array<CardSize, 8> kCardSizes = {{{88, 130, "88 x 130"},
+                                                          {101, 150, "101 x 150"},
+                                                          {114, 169, "114 x 169"},
+                                                          {128, 189, "128 x 189"},
+                                                          {141, 208, "141 x 208"},
+                                                          {154, 228, "154 x 228"},
+                                                          {176, 260, "176 x 260"},
+                                                          {68, 100, "70 x 103"}}};
+  // The order of the items in "Cards size": "70 x 103" first.
+  static constexpr std::array<int, 8> kCardSizeMenuOrder = {7, 0, 1, 2, 3, 4, 5, 6};
+  static constexpr int kDefaultCardSize = 0;
+  static constexpr int kDefaultGameType = 0;
+  static constexpr char kDefaultDeckPath[] = "Decks/Fernhollow.deck";
+  // The table's area before the first deal sizes it (the designed client area less the
+  // status bar).
+  static constexpr int kDesignTableWidth = 673;
+  static constexpr int kDesignTableHeight = 448 - 19;
+  static constexpr int kStartTimerMs = 100;
+
+  // `dataFolder` becomes the working directory. The About and Rules windows are created by
+  // the program's entry afterwards and handed over with SetAboutWin / SetRulesWin.
+  explicit TMainWin(const QString& dataFolder, QWidget* parent = nullptr);
+  ~TMainWin() override;
+
+  void SetAboutWin(TAboutWin* aboutWin) { aboutWin_ = aboutWin; }
+  void SetRulesWin(TRulesWin* rulesWin) { rulesWin_ = rulesWin; }
+
+  // Sets the text of the second status panel.
+  void ShowStatus(const QString& text);
+
+  // Loads a deck for "Open deck..." and the recent list. On success the deck's pictures are
+  // scaled to the card size and `path` becomes the deck path. A deck that cannot be loaded
+  // leaves the previous deck and deck path as they were, and shows nothing. Either way the
+  // wait window is hidden afterwards, the table is shown again and `path` goes to the front
+  // of the recent list. Returns whether the deck was loaded.
+  bool LoadDeck(const QString& path);
+
+  // ---- State, for the program's own checks and for tests ----
+  CardGame* GetGame() const { return game_.get(); }
+  Deck& GetDeck() const { return *deck_; }
+  TableWidget* GetTableWidget() const { return table_; }
+  int GetCardWidth() const { return cardWidth_; }
+  int GetCardHeight() const { return cardHeight_; }
+  int GetGameType() const { return gameType_; }
+  const QString& GetDeckPath() const { return deckPath_; }
+  QString GetStatusGame() const;
+  QString GetStatusText() const;
+  RecentDecks* GetRecentDecks() const { return recentDecks_; }
+  TMsgWin* GetMsgWin() const { return msgWin_.get(); }
+  // The menu items by tag.
+  QAction* GetCardSizeAction(int tag) const { return cardSizeActions_.at(size_t(tag)); }
+  QAction* GetGameTypeAction(int tag) const { return gameTypeActions_.at(size_t(tag)); }
+  QAction* GetAutoUpdateAction() const { return autoUpdateAction_; }
+  const UpdateInfo& GetUpdateInfo() const { return updateInfo_; }
+
+ public slots:
+  void RestartClick();
+  void Statistics1Click();
+  void ExitClick();
+  void GameTypeMenuClick(int tag);
+  void ResizeClick(int tag);
+  void Opendeck1Click();
+  void RecentDecksClick(const QString& path);
+  void Rules1Click();
+  void About1Click();
+  void Homepage1Click();
+  void Feedback1Click();
+  void Sendagifttotheauthor1Click();
+  void AutoUpdateMenuClick();
+  void Checkforupdates1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildStatusBar();
+  void LoadSettings();
+  void CreateGame();
+  void FormShow();
+  void FormClose();
+  void StartTimerTimer();
+  // Deck::Load and, on success, Deck::Resize to the card size; a failure leaves the deck as it
+  // was.
+  bool LoadDeckFile(const QString& path);
+  void StartUpdateCheck();
+  static void UpdateResult(int mode, int status, const char* newVersion, const char* url,
+                           const char* message, void* user);
+
+  std::unique_ptr<Deck> deck_;
+  std::unique_ptr<TMsgWin> msgWin_;
+  std::unique_ptr<CardGame> game_;
+  TableWidget* table_ = nullptr;
+  TAboutWin* aboutWin_ = nullptr;
+  TRulesWin* rulesWin_ = nullptr;
+  int32_t cardWidth_ = kCardSizes[kDefaultCardSize].width;
+  int32_t cardHeight_ = kCardSizes[kDefaultCardSize].height;
+  int8_t gameType_ = kDefaultGameType;
+  QString deckPath_;
+  UpdateInfo updateInfo_;
+
+  QLabel* statusGame_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  std::array<QAction*, kCardSizes.size()> cardSizeActions_{};
+  std::array<QAction*, 6> gameTypeActions_{};
+  QAction* autoUpdateAction_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  RecentDecks* recentDecks_ = nullptr;
+  FormStorage* formStorage_ = nullptr;
+  QTimer startTimer_;
+  bool shown_ = false;
+};

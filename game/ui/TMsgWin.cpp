@@ -1,0 +1,34 @@
+#include "TMsgWin.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TMsgWin::TMsgWin(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("MsgWin");
+  setFixedSize(kClientWidth, kClientHeight);
+  auto* panel = new QFrame(this);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setGeometry(0, 0, kClientWidth, kClientHeight);
+  msg_ = new QLabel(tr("Resizing the cards, please wait..."), panel);
+  msg_->setObjectName("Msg");
+  msg_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(panel);
+  layout->addWidget(msg_);
+}
+
+void TMsgWin::ShowNow() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+  show();
+  raise();
+  // Let the window system map the window, then paint it now: the caller blocks the loop.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  repaint();
+}
+
+QString TMsgWin::GetText() const { return msg_->text(); }

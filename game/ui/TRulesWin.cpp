@@ -1,0 +1,82 @@
+#include "TRulesWin.h"
+
+#include "FormStorage.h"
+#include "MessageHook.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int kGameFontPixels = 13;
+
+// The rules files are plain 8-bit text: UTF-8 when they are valid UTF-8, else Latin-1.
+QString DecodeText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  return text;
+}
+
+}  // namespace
+
+TRulesWin::TRulesWin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName("RulesWin");
+  setWindowTitle(tr("Rules - ZelSolitaire"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(false);
+
+  auto* gameBox = new QGroupBox(tr("Game"), this);
+  gameBox->setGeometry(4, 4, 477, 45);
+  game_ = new QLabel(tr("Game"), gameBox);
+  game_->setObjectName("Game");
+  QFont font = game_->font();
+  font.setBold(true);
+  font.setPixelSize(kGameFontPixels);
+  game_->setFont(font);
+  game_->setAlignment(Qt::AlignCenter);
+  game_->setGeometry(2, 14, 473, 28);
+
+  auto* rulesBox = new QGroupBox(tr("Rules"), this);
+  rulesBox->setGeometry(4, 52, 477, 265);
+  rules_ = new QPlainTextEdit(rulesBox);
+  rules_->setObjectName("Rules");
+  rules_->setGeometry(8, 16, 461, 245);
+  rules_->setReadOnly(true);
+  rules_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  auto* dismiss = new QPushButton(tr("Dismiss"), this);
+  dismiss->setObjectName("Dismiss");
+  dismiss->setGeometry(212, 324, 75, 25);
+  connect(dismiss, &QPushButton::clicked, this, &TRulesWin::DismissClick);
+
+  new FormStorage(this, "Forms/RulesWin");
+}
+
+QString TRulesWin::RulesPath(const QString& gameName) { return "Rules/" + gameName + ".txt"; }
+
+bool TRulesWin::ShowRules(const QString& gameName) {
+  game_->setText(gameName);
+  const QString path = RulesPath(gameName);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    MessageHook::ShowMessage(parentWidget(), QMessageBox::Critical, tr("Error - Zel Solitaire"),
+                             tr("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return false;
+  }
+  rules_->setPlainText(DecodeText(file.readAll()));
+  show();
+  raise();
+  activateWindow();
+  return true;
+}
+
+QString TRulesWin::GetGameText() const { return game_->text(); }
+QString TRulesWin::GetRulesText() const { return rules_->toPlainText(); }
+
+void TRulesWin::DismissClick() { hide(); }

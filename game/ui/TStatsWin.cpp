@@ -1,0 +1,119 @@
+#include "TStatsWin.h"
+
+#include "FormStorage.h"
+#include "SettingsStore.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int kClientWidth = 316;
+constexpr int kClientHeight = 180;
+constexpr int kGameColumnWidth = 120;
+constexpr int kSuccessColumnWidth = 65;
+constexpr int kListTop = 4;
+constexpr int kListWidth = 313;
+constexpr int kListHeight = 141;
+constexpr char kStatsKeyPrefix[] = "Games/";
+
+}  // namespace
+
+TStatsWin::TStatsWin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName("StatsWin");
+  setWindowTitle(tr("Statistics - Zel Solitaire"));
+
+  stats_ = new QTableWidget(int(kGameNames.size()), kColumnCount, this);
+  stats_->setObjectName("Stats");
+  stats_->setHorizontalHeaderLabels({tr("Game"), tr("Played"), tr("Won"), tr("Success %")});
+  stats_->verticalHeader()->hide();
+  stats_->setShowGrid(true);
+  stats_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  stats_->setSelectionMode(QAbstractItemView::SingleSelection);
+  stats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stats_->setSortingEnabled(false);
+  stats_->horizontalHeader()->setSectionsClickable(false);
+  stats_->horizontalHeader()->setHighlightSections(false);
+  stats_->setFocusPolicy(Qt::NoFocus);
+  stats_->setColumnWidth(kGameColumn, kGameColumnWidth);
+  stats_->setColumnWidth(kSuccessColumn, kSuccessColumnWidth);
+  // "Played" and "Won" share what is left of the list's width.
+  const int frame = 2 * stats_->frameWidth();
+  const int countWidth = (kListWidth - frame - kGameColumnWidth - kSuccessColumnWidth) / 2;
+  stats_->setColumnWidth(kPlayedColumn, countWidth);
+  stats_->setColumnWidth(kWonColumn, countWidth);
+  stats_->horizontalHeader()->setStretchLastSection(true);
+  stats_->verticalHeader()->setDefaultSectionSize(stats_->fontMetrics().height() + 4);
+  stats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  stats_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The list shows all six rows whatever the font: it (and the window) grow when needed.
+  const int listHeight =
+      std::max(kListHeight, stats_->horizontalHeader()->sizeHint().height() +
+                                int(kGameNames.size()) * stats_->verticalHeader()->defaultSectionSize() +
+                                frame);
+  stats_->setGeometry(0, kListTop, kListWidth, listHeight);
+  const int extra = listHeight - kListHeight;
+  setFixedSize(kClientWidth, kClientHeight + extra);
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  stats_->horizontalHeaderItem(kPlayedColumn)->setTextAlignment(right);
+  stats_->horizontalHeaderItem(kWonColumn)->setTextAlignment(right);
+  stats_->horizontalHeaderItem(kSuccessColumn)->setTextAlignment(right);
+
+  auto* closeButton = new QPushButton(tr("Close"), this);
+  closeButton->setObjectName("CloseButton");
+  closeButton->setGeometry(124, 152 + extra, 75, 25);
+  closeButton->setDefault(true);
+  connect(closeButton, &QPushButton::clicked, this, &TStatsWin::CloseButtonClick);
+
+  new FormStorage(this, "Forms/StatsWin");
+}
+
+QString TStatsWin::FormatRate(int played, int won, const QLocale& locale) {
+  float rate = 0;
+  if (played != 0) rate = float(double(won) * 100.0 / double(played));
+  return locale.toString(double(rate), 'f', 2) + "%";
+}
+
+void TStatsWin::FillList() {
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  for (int row = 0; row < int(kGameNames.size()); ++row) {
+    int32_t played = 0;
+    int32_t won = 0;
+    SettingsStore store;
+    if (store.OpenKey(std::string(kStatsKeyPrefix) + kGameNames[size_t(row)], false)) {
+      // Independent reads: a bad "Played" still lets "Won" be read.
+      store.ReadInteger("Played", played);
+      store.ReadInteger("Won", won);
+      store.CloseKey();
+    }
+    const QString texts[kColumnCount] = {QString::fromUtf8(kGameNames[size_t(row)]),
+                                         QString::number(played), QString::number(won),
+                                         FormatRate(played, won, QLocale())};
+    for (int column = 0; column < kColumnCount; ++column) {
+      auto* item = new QTableWidgetItem(texts[column]);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (column != kGameColumn) item->setTextAlignment(right);
+      stats_->setItem(row, column, item);
+    }
+  }
+}
+
+QString TStatsWin::GetCellText(int row, int column) const {
+  const QTableWidgetItem* item = stats_->item(row, column);
+  return item ? item->text() : QString();
+}
+
+int TStatsWin::GetRowCount() const { return stats_->rowCount(); }
+
+void TStatsWin::showEvent(QShowEvent* event) {
+  FillList();
+  QDialog::showEvent(event);
+}
+
+void TStatsWin::CloseButtonClick() { accept(); }

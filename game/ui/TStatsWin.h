@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+
+#include <QDialog>
+
+class QTableWidget;
+
+// The statistics window: for each of the six games, in a fixed order, the games played and
+// won and the success rate, read from the settings store ("Played" and "Won" in the group
+// "Games/<name>"). Read-only; it writes nothing but its placement. Made fresh for each
+// opening, filled when shown.
+class TStatsWin : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The row order, and the names under which the games keep their counts.
+  static constexpr std::array<const char*, 6> kGameNames = {
+      "Klondike", "Free Cell", "Spider", "Monte Carlo", "Pyramid", "Diplomat"};
+  enum Column { kGameColumn, kPlayedColumn, kWonColumn, kSuccessColumn, kColumnCount };
+
+  explicit TStatsWin(QWidget* parent = nullptr);
+
+  // Reads the six games' counts and fills the list (also done on every show).
+  void FillList();
+  // The text shown in a cell (for tests).
+  QString GetCellText(int row, int column) const;
+  int GetRowCount() const;
+
+  // The success rate as the window shows it: won * 100 / played as a single-precision
+  // number, two decimals in the user's locale, then "%"; "0.00%" when played is 0.
+  static QString FormatRate(int played, int won, const QLocale& locale);
+
+ public slots:
+  void CloseButtonClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QTableWidget* stats_;
+};

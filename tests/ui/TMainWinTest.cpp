@@ -1,0 +1,355 @@
+// The main window: start-up with and without stored settings, game and card-size changes,
+// deck loading, closing.
+
+#include <gtest/gtest.h>
+
+#include "CardGame.h"
+#include "Deck.h"
+#include "GameTable.h"
+#include "RecentDecks.h"
+#include "TAboutWin.h"
+#include "TMainWin.h"
+#include "TMsgWin.h"
+#include "TRulesWin.h"
+#include "TableCell.h"
+#include "TableWidget.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const std::vector<QString> kAllGames = {"Klondike", "Free Cell", "Spider",
+                                        "Monte Carlo", "Pyramid", "Diplomat"};
+
+class MainWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSettings();
+    oldDir_ = QDir::currentPath();
+  }
+  void TearDown() override {
+    Destroy();
+    QDir::setCurrent(oldDir_);
+  }
+
+  // The program's entry: the main window, then the About and Rules windows.
+  TMainWin& Create() {
+    win_ = std::make_unique<TMainWin>(data_.Path());
+    about_ = new TAboutWin(win_.get());
+    rules_ = new TRulesWin(win_.get());
+    win_->SetAboutWin(about_);
+    win_->SetRulesWin(rules_);
+    return *win_;
+  }
+  void Destroy() {
+    if (win_ && win_->isVisible()) win_->close();
+    win_.reset();
+  }
+  // The back's scaled picture: what the table draws for face-down cards.
+  QRgb BackColour() const {
+    const Bitmap& back = win_->GetDeck().GetBack().GetScaledBitmap();
+    return back.IsEmpty() ? 0 : back.GetPixel(back.GetWidth() / 2, back.GetHeight() / 2) & 0xFFFFFF;
+  }
+
+  TestDataFolder data_{kAllGames};
+  QString oldDir_;
+  std::unique_ptr<TMainWin> win_;
+  TAboutWin* about_ = nullptr;
+  TRulesWin* rules_ = nullptr;
+};
+
+TEST_F(MainWinTest, MenusInTheirOrder) {
+  TMainWin& win = Create();
+  QStringList menus;
+  for (QAction* action : win.menuBar()->actions()) menus.append(action->text());
+  EXPECT_EQ(menus, QStringList({"&Game", "&Options", "&Help"}));
+
+  auto captions = [](QMenu* menu) {
+    QStringList list;
+    for (QAction* action : menu->actions()) list.append(action->isSeparator() ? "-" : action->text());
+    return list;
+  };
+  const QList<QAction*> top = win.menuBar()->actions();
+  EXPECT_EQ(captions(top[0]->menu()),
+            QStringList({"&Restart", "-", "&Statistics...", "-", "E&xit"}));
+  EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
+                                                   "Open &deck...", "&Recent decks"}));
+  EXPECT_EQ(captions(top[2]->menu()),
+            QStringList({"&Rules...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
+                         "Send a &gift to the author...", "-", "Automatic &updates check",
+                         "&Check for updates..."}));
+  const QList<QAction*> options = top[1]->menu()->actions();
+  EXPECT_EQ(captions(options[0]->menu()), QStringList({"&Klondike", "&Free Cell", "&Spider",
+                                                       "&Monte Carlo", "&Pyramid", "&Diplomat"}));
+  EXPECT_EQ(captions(options[2]->menu()),
+            QStringList({"70 x 103", "88 x 130", "101 x 150", "114 x 169", "128 x 189",
+                         "141 x 208", "154 x 228", "176 x 260"}));
+  EXPECT_TRUE(win.GetAutoUpdateAction()->isCheckable());
+  EXPECT_FALSE(options[5]->isEnabled());  // no recent deck yet
+  EXPECT_EQ(win.windowTitle(), "Zel Solitaire");
+}
+
+TEST_F(MainWinTest, FirstStartWithAnEmptyStore) {
+  TMainWin& win = Create();
+  EXPECT_EQ(win.GetCardWidth(), 88);
+  EXPECT_EQ(win.GetCardHeight(), 130);
+  EXPECT_EQ(win.GetGameType(), 0);
+  EXPECT_EQ(win.GetDeckPath(), "Decks/Fernhollow.deck");
+  EXPECT_GT(qBlue(BackColour()), 0x70);  // the default deck's back
+  EXPECT_EQ(win.GetDeck().GetWidth(), 88);
+  EXPECT_EQ(QDir::currentPath(), QDir(data_.Path()).absolutePath());
+  EXPECT_TRUE(win.GetCardSizeAction(0)->isChecked());
+  EXPECT_TRUE(win.GetGameTypeAction(0)->isChecked());
+  EXPECT_FALSE(win.GetMsgWin()->isVisible());
+  EXPECT_EQ(win.GetGame(), nullptr);  // no game before the first show
+  EXPECT_FALSE(SettingExists("FirstRun"));  // construction writes nothing
+
+  win.show();
+  EXPECT_EQ(win.GetStatusGame(), "Klondike");
+  EXPECT_FALSE(about_->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return about_->isVisible(); }, 1000));
+  EXPECT_EQ(ReadSetting("FirstRun").toInt(), 0);
+  Destroy();
+
+  // The next start does not show the About window.
+  Create().show();
+  QTest::qWait(TMainWin::kStartTimerMs * 3);
+  EXPECT_FALSE(about_->isVisible());
+}
+
+TEST_F(MainWinTest, StoredLargeCardsAndAnOutOfRangeGame) {
+  WriteSetting("CardSize", 6);
+  WriteSetting("Game", 99);
+  TMainWin& win = Create();
+  EXPECT_EQ(win.GetCardWidth(), 176);
+  EXPECT_EQ(win.GetCardHeight(), 260);
+  EXPECT_TRUE(win.GetCardSizeAction(6)->isChecked());
+  // Before the first deal the table grows by the width factor 176 / 88.
+  EXPECT_EQ(win.GetTableWidget()->size(),
+            QSize(2 * TMainWin::kDesignTableWidth, 2 * TMainWin::kDesignTableHeight));
+  EXPECT_EQ(win.GetGameType(), 0);
+  EXPECT_TRUE(win.GetGameTypeAction(0)->isChecked());
+  EXPECT_EQ(win.GetDeck().GetWidth(), 176);
+}
+
+TEST_F(MainWinTest, StoredValuesOutsideTheTablesFallBack) {
+  struct Case {
+    QVariant cardSize;
+    QVariant game;
+    int width;
+    int gameType;
+  };
+  const Case cases[] = {
+      {8, 5, 88, 5},        // a bad size abandons the first group only
+      {-1, 1, 88, 1},
+      {"big", 2, 88, 2},
+      {7, -3, 68, 0},
+      {7, 256, 68, 0},      // not taken modulo 256
+      {1, "Spider", 101, 0},
+  };
+  for (const Case& c : cases) {
+    ClearSettings();
+    WriteSetting("CardSize", c.cardSize);
+    WriteSetting("Game", c.game);
+    TMainWin& win = Create();
+    EXPECT_EQ(win.GetCardWidth(), c.width) << c.cardSize.toString().toStdString();
+    EXPECT_EQ(win.GetGameType(), c.gameType) << c.game.toString().toStdString();
+    EXPECT_TRUE(win.GetGameTypeAction(c.gameType)->isChecked());
+    Destroy();
+  }
+}
+
+TEST_F(MainWinTest, StoredDeckWithoutCardSizeStillReadsTheGame) {
+  ASSERT_TRUE(TestDataFolder::WriteDeck(data_.FilePath("Decks/Red.deck"), 0xC00000));
+  WriteSetting("Deck", data_.FilePath("Decks/Red.deck"));
+  WriteSetting("Game", 1);
+  TMainWin& win = Create();
+  EXPECT_EQ(win.GetDeckPath(), data_.FilePath("Decks/Red.deck"));
+  EXPECT_EQ(win.GetCardWidth(), 88);
+  EXPECT_EQ(win.GetGameType(), 1);
+  EXPECT_GT(qRed(BackColour()), 0x90);
+}
+
+TEST_F(MainWinTest, ABadStoredDeckNeverBreaksTheStart) {
+  data_.WriteFile("Decks/Broken.deck", QByteArray("ZelSolitaireDeck\0\0\0\0garbage", 28));
+  for (const QString& stored : {data_.FilePath("Decks/Broken.deck"), QString("/no/such.deck")}) {
+    ClearSettings();
+    WriteSetting("Deck", stored);
+    TMainWin& win = Create();
+    win.show();
+    EXPECT_EQ(win.GetDeckPath(), "Decks/Fernhollow.deck");
+    EXPECT_EQ(win.GetDeck().GetWidth(), 88);
+    EXPECT_GT(qBlue(BackColour()), 0x70);
+    Destroy();
+    EXPECT_EQ(ReadSetting("Deck").toString(), "Decks/Fernhollow.deck");
+  }
+}
+
+TEST_F(MainWinTest, CardSizeItemsAndTheCheckedOne) {
+  TMainWin& win = Create();
+  win.show();
+  win.ResizeClick(7);  // "70 x 103"
+  EXPECT_EQ(win.GetCardWidth(), 68);
+  EXPECT_EQ(win.GetCardHeight(), 100);
+  EXPECT_EQ(win.GetDeck().GetWidth(), 68);
+  EXPECT_EQ(win.GetTableWidget()->GetTable().GetCardWidth(), 68);
+  EXPECT_TRUE(win.GetCardSizeAction(7)->isChecked());
+  EXPECT_FALSE(win.GetMsgWin()->isVisible());
+
+  // The checked item changes nothing at all.
+  win.GetCardSizeAction(7)->trigger();
+  EXPECT_EQ(win.GetCardWidth(), 68);
+  EXPECT_TRUE(win.GetCardSizeAction(7)->isChecked());
+
+  win.GetCardSizeAction(6)->trigger();  // through the menu item
+  EXPECT_EQ(win.GetCardWidth(), 176);
+  EXPECT_EQ(win.GetDeck().GetWidth(), 176);
+  EXPECT_FALSE(win.GetCardSizeAction(7)->isChecked());
+}
+
+TEST_F(MainWinTest, ClosingWritesTheSettings) {
+  TMainWin& win = Create();
+  win.show();
+  win.ResizeClick(7);
+  win.GameTypeMenuClick(1);
+  win.close();
+  EXPECT_EQ(ReadSetting("CardSize").toInt(), 7);
+  EXPECT_EQ(ReadSetting("Game").toInt(), 1);
+  EXPECT_EQ(ReadSetting("Deck").toString(), "Decks/Fernhollow.deck");
+  EXPECT_TRUE(SettingExists("Forms/MainWin/Placement"));
+  Destroy();
+
+  // And the next start takes them up.
+  TMainWin& again = Create();
+  EXPECT_EQ(again.GetCardWidth(), 68);
+  EXPECT_EQ(again.GetGameType(), 1);
+}
+
+TEST_F(MainWinTest, LoadingDecks) {
+  ASSERT_TRUE(TestDataFolder::WriteDeck(data_.FilePath("Decks/Red.deck"), 0xC00000));
+  data_.WriteFile("Decks/Text.deck", "not a deck at all");
+  MessageRecorder messages;
+  TMainWin& win = Create();
+  win.show();
+  const QRgb defaultBack = BackColour();
+
+  EXPECT_TRUE(win.LoadDeck(data_.FilePath("Decks/Red.deck")));
+  EXPECT_EQ(win.GetDeckPath(), data_.FilePath("Decks/Red.deck"));
+  EXPECT_GT(qRed(BackColour()), 0x90);
+  EXPECT_EQ(win.GetDeck().GetWidth(), 88);
+
+  // A deck that cannot be read keeps the deck and its path, shows nothing, hides the wait
+  // window, and still goes into the recent list.
+  const QRgb redBack = BackColour();
+  for (const QString& bad : {data_.FilePath("Decks/Text.deck"), QString("/no/such.deck")}) {
+    EXPECT_FALSE(win.LoadDeck(bad));
+    EXPECT_EQ(win.GetDeckPath(), data_.FilePath("Decks/Red.deck"));
+    EXPECT_EQ(BackColour(), redBack);
+    EXPECT_FALSE(win.GetMsgWin()->isVisible());
+    EXPECT_EQ(win.GetRecentDecks()->GetPaths().front(), bad);
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(win.GetRecentDecks()->GetPaths(),
+            QStringList({"/no/such.deck", data_.FilePath("Decks/Text.deck"),
+                         data_.FilePath("Decks/Red.deck")}));
+
+  // A recent entry loads its deck.
+  win.GetRecentDecks()->GetMenu()->actions().at(2)->trigger();
+  EXPECT_EQ(win.GetDeckPath(), data_.FilePath("Decks/Red.deck"));
+  win.RecentDecksClick("Decks/Fernhollow.deck");
+  EXPECT_EQ(BackColour(), defaultBack);
+  win.close();
+  EXPECT_EQ(ReadSetting("Deck").toString(), "Decks/Fernhollow.deck");
+}
+
+TEST_F(MainWinTest, RulesOfTheCurrentGame) {
+  TMainWin& win = Create();
+  win.show();
+  win.GameTypeMenuClick(1);
+  win.Rules1Click();
+  EXPECT_TRUE(rules_->isVisible());
+  EXPECT_EQ(rules_->GetGameText(), "Free Cell");
+  EXPECT_EQ(rules_->GetRulesText(), "Rules of Free Cell\nSecond line\n");
+}
+
+TEST_F(MainWinTest, AboutIsOneWindowBroughtToTheFront) {
+  TMainWin& win = Create();
+  win.About1Click();
+  win.About1Click();
+  EXPECT_TRUE(about_->isVisible());
+  EXPECT_EQ(win.findChildren<TAboutWin*>().size(), 1);
+}
+
+TEST_F(MainWinTest, AutomaticUpdateItemIsKept) {
+  TMainWin& win = Create();
+  EXPECT_TRUE(win.GetAutoUpdateAction()->isChecked());  // on by default
+  win.GetAutoUpdateAction()->trigger();
+  EXPECT_FALSE(win.GetAutoUpdateAction()->isChecked());
+  Destroy();
+  EXPECT_FALSE(Create().GetAutoUpdateAction()->isChecked());
+}
+
+// ---- With a dealt game ----
+
+TEST_F(MainWinTest, ChoosingTheCheckedGameDoesNothing) {
+  TMainWin& win = Create();
+  win.show();
+  CardGame* game = win.GetGame();
+  if (!game) GTEST_SKIP() << "Klondike is not built yet";
+  win.GetGameTypeAction(0)->trigger();
+  EXPECT_EQ(win.GetGame(), game);
+  EXPECT_TRUE(win.GetGameTypeAction(0)->isChecked());
+  EXPECT_FALSE(SettingExists("Games/Klondike/Played"));
+}
+
+TEST_F(MainWinTest, ChangingTheGameSavesTheStatisticsAndDeals) {
+  WriteSetting("Games/Klondike/Played", 4);
+  WriteSetting("Games/Klondike/Won", 2);
+  TMainWin& win = Create();
+  win.show();
+  CardGame* game = win.GetGame();
+  if (!game) GTEST_SKIP() << "Klondike is not built yet";
+  EXPECT_EQ(game->GetPlayed(), 4);
+  game->CountPlayed();
+  win.GetGameTypeAction(1)->trigger();
+  EXPECT_EQ(ReadSetting("Games/Klondike/Played").toInt(), 5);
+  EXPECT_EQ(ReadSetting("Games/Klondike/Won").toInt(), 2);
+  EXPECT_TRUE(win.GetGameTypeAction(1)->isChecked());
+  EXPECT_FALSE(win.GetGameTypeAction(0)->isChecked());
+  EXPECT_EQ(win.GetStatusGame(), "Free Cell");
+  if (win.GetGame()) {
+    EXPECT_EQ(win.GetGame()->GetName(), "Free Cell");
+    EXPECT_GT(win.GetTableWidget()->GetTable().GetCellCount(), 0);
+  }
+}
+
+TEST_F(MainWinTest, TheFirstDealSizesTheWindowAroundTheTable) {
+  TMainWin& win = Create();
+  win.show();
+  if (!win.GetGame()) GTEST_SKIP() << "Klondike is not built yet";
+  GameTable& table = win.GetTableWidget()->GetTable();
+  EXPECT_EQ(win.GetTableWidget()->size(), QSize(table.GetWidth(), table.GetHeight()));
+  EXPECT_GT(table.GetCellCount(), 0);
+  const QSize small = win.size();
+  win.ResizeClick(6);
+  EXPECT_GT(win.size().width(), small.width());
+  EXPECT_EQ(win.GetTableWidget()->size(), QSize(table.GetWidth(), table.GetHeight()));
+}
+
+TEST_F(MainWinTest, DestructionSavesTheLastGamesStatistics) {
+  TMainWin& win = Create();
+  win.show();
+  if (!win.GetGame()) GTEST_SKIP() << "Klondike is not built yet";
+  win.GetGame()->CountPlayed();
+  Destroy();
+  EXPECT_EQ(ReadSetting("Games/Klondike/Played").toInt(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "EditorApplication.h"
+
+#include "EditorSettings.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setOrganizationName(EditorSettings::kOrganization);
+  setApplicationName(EditorSettings::kApplication);
+}
+
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
+  QString message;
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    message = QString::fromLocal8Bit(error.what());
+  } catch (...) {
+    message = "An unexpected error occurred.";
+  }
+  QMessageBox::critical(activeWindow(), "Error - Deck Editor", message);
+  return false;
+}

@@ -1,0 +1,450 @@
+#include "TMainWin.h"
+
+#include "BitmapImage.h"
+#include "Card.h"
+#include "CardListButton.h"
+#include "DeckMaker.h"
+#include "EditorSettings.h"
+#include "FileDialogs.h"
+#include "Links.h"
+#include "PreviewWidget.h"
+#include "RecentProjects.h"
+#include "TAboutWin.h"
+#include "ToolIcons.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kPlacementKey[] = "Placement";
+// How many unreadable pictures the warning after Make names before it sums up the rest.
+constexpr int kListedPictures = 12;
+
+std::string ToStored(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromStored(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+TMainWin::TMainWin(QWidget* parent) : QMainWindow(parent), dialogs_(std::make_unique<FileDialogs>()) {
+  setWindowTitle("Zel Solitaire - Deck Editor");
+  CreateMenus();
+  CreateToolBar();
+  CreateCentralArea();
+  CreateStatusBar();
+  about_ = new TAboutWin(this);
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &TMainWin::EscapePressed);
+
+  resize(kInitialWidth, kInitialHeight);
+  const QByteArray placement =
+      EditorSettings::Open().value(QString(EditorSettings::kMainWinGroup) + "/" + kPlacementKey).toByteArray();
+  if (!placement.isEmpty()) restoreGeometry(placement);
+
+  ResetCardList();
+  UpdateStatusBar();
+}
+
+TMainWin::~TMainWin() = default;
+
+void TMainWin::SetFileDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+void TMainWin::CreateMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction("&New", this, &TMainWin::NewClick);
+  file->addAction("&Open...", this, &TMainWin::OpenClick);
+  reopenMenu_ = file->addMenu("&Reopen");
+  recent_ = new RecentProjects(reopenMenu_, EditorSettings::kMainWinGroup, this);
+  connect(recent_, &RecentProjects::EntryChosen, this, &TMainWin::ReopenClick);
+  file->addAction("&Save", this, [this] { SaveClick(); });
+  file->addAction("Save as...", this, [this] { SaveAsClick(); });
+  file->addSeparator();
+  file->addAction("E&xit", this, &QWidget::close);
+
+  QMenu* card = menuBar()->addMenu("&Card");
+  card->addAction("&Load image...", this, &TMainWin::LoadImageClick);
+  card->addAction("Cl&ear image", this, &TMainWin::ClearImageClick);
+  cropAction_ = card->addAction("&Crop", this, &TMainWin::CropClick);
+
+  QMenu* deck = menuBar()->addMenu("&Deck");
+  deck->addAction("&Make...", this, &TMainWin::MakeClick);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction("&About...", this, &TMainWin::AboutClick);
+  help->addAction("&Homepage...", this, &TMainWin::HomepageClick);
+}
+
+void TMainWin::CreateToolBar() {
+  QToolBar* bar = addToolBar("Tools");
+  bar->setObjectName("Tools");
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  const auto button = [bar](const QIcon& icon, const QString& hint) {
+    QAction* action = bar->addAction(icon, hint);
+    action->setToolTip(hint);
+    action->setStatusTip(QString());
+    return action;
+  };
+  connect(button(ToolIcons::New(), "New"), &QAction::triggered, this, &TMainWin::NewClick);
+  connect(button(ToolIcons::Open(), "Open"), &QAction::triggered, this, &TMainWin::OpenClick);
+  connect(button(ToolIcons::Save(), "Save"), &QAction::triggered, this, [this] { SaveClick(); });
+  bar->addSeparator();
+  connect(button(ToolIcons::ImportImage(), "Import image"), &QAction::triggered, this, &TMainWin::LoadImageClick);
+  cropButton_ = button(ToolIcons::CropImage(), "Crop image");
+  connect(cropButton_, &QAction::triggered, this, &TMainWin::CropClick);
+}
+
+void TMainWin::CreateCentralArea() {
+  auto* central = new QWidget(this);
+  auto* layout = new QHBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  // The card list: a grey column of toggle buttons, one per record.
+  list_ = new QScrollArea(central);
+  list_->setFixedWidth(kListWidth);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setFrameShape(QFrame::NoFrame);
+  QPalette grey = list_->palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  auto* column = new QWidget;
+  column->setAutoFillBackground(true);
+  column->setPalette(grey);
+  list_->viewport()->setAutoFillBackground(true);
+  list_->viewport()->setPalette(grey);
+  auto* buttons = new QVBoxLayout(column);
+  buttons->setContentsMargins(0, kListSpacing, 0, kListSpacing);
+  buttons->setSpacing(kListSpacing);
+  group_ = new QButtonGroup(this);
+  group_->setExclusive(true);
+  for (int i = 0; i < DeckProject::kRecordCount; ++i) {
+    auto* entry = new CardListButton(i, QString::fromStdString(DeckProject::Caption(i)), column);
+    buttons->addWidget(entry, 0, Qt::AlignHCenter);
+    group_->addButton(entry, i);
+    buttons_[size_t(i)] = entry;
+  }
+  connect(group_, &QButtonGroup::idClicked, this, &TMainWin::SelectRecord);
+  list_->setWidget(column);
+  layout->addWidget(list_);
+
+  // The preview at the picture's own size, top-left in a scrolling area.
+  previewArea_ = new QScrollArea(central);
+  previewArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  previewArea_->setFocusPolicy(Qt::StrongFocus);
+  previewWidget_ = new PreviewWidget;
+  previewArea_->setWidget(previewWidget_);
+  connect(previewWidget_, &PreviewWidget::MouseDown, this, &TMainWin::PreviewMouseDown);
+  connect(previewWidget_, &PreviewWidget::MouseMove, this, &TMainWin::PreviewMouseMove);
+  connect(previewWidget_, &PreviewWidget::MouseUp, this, [this](int, int) { PreviewMouseUp(); });
+  layout->addWidget(previewArea_, 1);
+
+  setCentralWidget(central);
+}
+
+void TMainWin::CreateStatusBar() {
+  modifiedPanel_ = new QLabel(this);
+  modifiedPanel_->setFixedWidth(kModifiedPanelWidth);
+  messagePanel_ = new QLabel(this);
+  statusBar()->addWidget(modifiedPanel_);
+  statusBar()->addWidget(messagePanel_, 1);
+}
+
+QString TMainWin::GetStatusText(int panel) const {
+  return panel == 0 ? modifiedPanel_->text() : messagePanel_->text();
+}
+
+void TMainWin::ResetCardList() {
+  for (int i = 0; i < DeckProject::kRecordCount; ++i) {
+    project_.GetRecord(i).Clear();
+    RebuildThumbnail(i);
+  }
+  SelectRecord(0);
+}
+
+void TMainWin::RebuildThumbnail(int index) {
+  const Bitmap thumbnail = DeckMaker::BuildThumbnail(project_.GetRecord(index), index, symbols_);
+  buttons_[size_t(index)]->SetThumbnail(WrapBitmap(thumbnail));
+}
+
+void TMainWin::SelectRecord(int index) {
+  if (index < 0 || index >= DeckProject::kRecordCount) return;
+  selected_ = index;
+  buttons_[size_t(index)]->setChecked(true);
+  list_->ensureWidgetVisible(buttons_[size_t(index)], 0, kListSpacing);
+  ShowPreview();
+}
+
+void TMainWin::ShowPreview() {
+  crop_.Remove();
+  crop_.SetPreview(nullptr);
+  preview_ = Bitmap();
+  const CardInfo& record = project_.GetRecord(selected_);
+  if (record.HasPicture()) {
+    // The picture as the card library decodes a loaded picture; nothing when it cannot be
+    // read (the thumbnail shows no picture either).
+    Card card;
+    if (card.LoadImage(record.path)) preview_ = card.GetBitmap();
+  }
+  crop_.SetPreview(&preview_);
+  const Rect crop = record.CropWithin(preview_.GetWidth(), preview_.GetHeight());
+  if (!crop.IsEmpty()) crop_.Show(crop.left, crop.top, crop.Width(), crop.Height());
+  previewWidget_->SetBitmap(&preview_);
+  UpdateCropEnabled();
+}
+
+void TMainWin::UpdateCropEnabled() {
+  cropAction_->setEnabled(crop_.IsShown());
+  cropButton_->setEnabled(crop_.IsShown());
+}
+
+void TMainWin::MarkModified() { saved_ = false; }
+
+void TMainWin::UpdateStatusBar() {
+  modifiedPanel_->setText(saved_ ? QString() : QString("Modified"));
+  messagePanel_->clear();
+}
+
+void TMainWin::ShowMessage(const QString& message) {
+  messagePanel_->setText(message);
+  // Long work runs on this thread: paint the message before it starts.
+  messagePanel_->repaint();
+}
+
+void TMainWin::EnterBusy() {
+  if (busyCount_++ == 0) {
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+}
+
+void TMainWin::LeaveBusy() {
+  if (busyCount_ == 0) return;
+  if (--busyCount_ == 0) {
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    previewArea_->setFocus();
+  }
+}
+
+bool TMainWin::ConfirmDiscard() {
+  if (saved_) return true;
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      this, "Warning - Deck Editor", "The current changes will be lost!\n\nWould you like to save them?",
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::Yes) return SaveClick();
+  return answer == QMessageBox::No;
+}
+
+void TMainWin::NewClick() {
+  if (!ConfirmDiscard()) return;
+  ResetCardList();
+  saved_ = true;
+  ShowPreview();
+  UpdateStatusBar();
+}
+
+void TMainWin::OpenClick() {
+  if (!ConfirmDiscard()) return;
+  const QString path = dialogs_->ChooseProjectToOpen(this, projectPath_);
+  if (path.isEmpty()) return;
+  OpenProject(path);
+  UpdateStatusBar();
+}
+
+void TMainWin::ReopenClick(const QString& path) {
+  if (!ConfirmDiscard()) return;
+  OpenProject(path);
+}
+
+bool TMainWin::OpenProject(const QString& path) {
+  EnterBusy();
+  ShowMessage("Loading " + path + "...");
+  DeckProject read;
+  const bool opened = read.Load(ToStored(path));
+  if (opened) {
+    project_ = std::move(read);
+    for (int i = 0; i < DeckProject::kRecordCount; ++i) RebuildThumbnail(i);
+    saved_ = true;
+    projectPath_ = path;
+    SelectRecord(0);
+    UpdateStatusBar();
+    recent_->Add(path);
+  }
+  messagePanel_->clear();
+  LeaveBusy();
+  return opened;
+}
+
+bool TMainWin::SaveClick() {
+  if (projectPath_.isEmpty()) return SaveAsClick();
+  return WriteProject();
+}
+
+bool TMainWin::SaveAsClick() {
+  const QString path = dialogs_->ChooseProjectToSave(this);
+  if (path.isEmpty()) return false;
+  projectPath_ = path;
+  return WriteProject();
+}
+
+bool TMainWin::WriteProject() {
+  if (!project_.Save(ToStored(projectPath_))) {
+    QMessageBox::critical(this, "Error - Deck Editor",
+                          "The project could not be saved to\n" + projectPath_ +
+                              "\n\nThe previous file, if any, is unchanged.");
+    return false;
+  }
+  recent_->Add(projectPath_);
+  saved_ = true;
+  UpdateStatusBar();
+  return true;
+}
+
+void TMainWin::LoadImageClick() {
+  const QStringList files =
+      dialogs_->ChoosePictures(this, FromStored(project_.GetRecord(selected_).path));
+  if (files.isEmpty()) return;
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(ToStored(file));
+  EnterBusy();
+  for (int index : project_.ImportPictures(selected_, paths)) RebuildThumbnail(index);
+  LeaveBusy();
+  MarkModified();
+  ShowPreview();
+  UpdateStatusBar();
+}
+
+void TMainWin::ClearImageClick() {
+  project_.GetRecord(selected_).path.clear();
+  RebuildThumbnail(selected_);
+  MarkModified();
+  ShowPreview();
+  UpdateStatusBar();
+}
+
+void TMainWin::CropClick() {
+  if (!crop_.CanCrop()) return;
+  project_.GetRecord(selected_).SetCrop(crop_.GetLeft(), crop_.GetTop(), crop_.GetWidth(), crop_.GetHeight());
+  RebuildThumbnail(selected_);
+  MarkModified();
+  UpdateStatusBar();
+}
+
+void TMainWin::MakeClick() {
+  if (!project_.MissingPictures().empty()) {
+    QMessageBox::critical(this, "Deck Editor - Zel Solitaire",
+                          "To create a deck you must at least select an image\n"
+                          "for the back side and for all the cards!");
+    return;
+  }
+  const QString path = dialogs_->ChooseDeckToSave(this);
+  if (path.isEmpty()) return;
+  EnterBusy();
+  const DeckMaker::Result result = DeckMaker::Make(
+      project_, deck_, symbols_, ToStored(path),
+      [this](const std::string& message) { ShowMessage(QString::fromStdString(message)); });
+  LeaveBusy();
+
+  if (result.status == DeckMaker::Result::Status::SaveFailed) {
+    QMessageBox::critical(this, "Error - Deck Editor",
+                          "The deck file could not be written:\n" + path +
+                              "\n\nThe previous file, if any, is unchanged.");
+  }
+  if (!result.unreadable.empty()) {
+    QString list;
+    for (size_t i = 0; i < result.unreadable.size() && i < size_t(kListedPictures); ++i) {
+      const int record = result.unreadable[i];
+      list += QString::fromStdString(DeckProject::Caption(record)) + ": " +
+              FromStored(project_.GetRecord(record).path) + "\n";
+    }
+    if (result.unreadable.size() > size_t(kListedPictures)) {
+      list += QString("and %1 more\n").arg(result.unreadable.size() - size_t(kListedPictures));
+    }
+    QMessageBox::warning(this, "Warning - Deck Editor",
+                         "These pictures could not be read or hold no image; their cards were "
+                         "left as they were:\n\n" + list);
+  }
+}
+
+void TMainWin::AboutClick() {
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void TMainWin::HomepageClick() { QDesktopServices::openUrl(QUrl(Links::kHomePage)); }
+
+void TMainWin::EscapePressed() {
+  if (crop_.Remove()) previewWidget_->update();
+  UpdateCropEnabled();
+}
+
+void TMainWin::PreviewMouseDown(int x, int y) {
+  crop_.MouseDown(x, y);
+  previewWidget_->update();
+}
+
+void TMainWin::PreviewMouseMove(int x, int y) {
+  if (crop_.GetMode() != CropTool::Mode::Idle) {
+    crop_.MouseMove(x, y);
+    previewWidget_->update();
+    return;
+  }
+  const CropTool::Hover hover = crop_.MouseMove(x, y);
+  switch (hover) {
+    case CropTool::Hover::ResizeRising:
+      previewWidget_->setCursor(Qt::SizeBDiagCursor);
+      break;
+    case CropTool::Hover::ResizeFalling:
+      previewWidget_->setCursor(Qt::SizeFDiagCursor);
+      break;
+    case CropTool::Hover::Move:
+      previewWidget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case CropTool::Hover::Nothing:
+      previewWidget_->unsetCursor();
+      break;
+  }
+  const QString hint = QString::fromStdString(CropTool::HoverHint(hover));
+  if (messagePanel_->text() != hint) messagePanel_->setText(hint);
+}
+
+void TMainWin::PreviewMouseUp() {
+  if (crop_.MouseUp() == CropTool::Release::Moved) {
+    CardInfo& record = project_.GetRecord(selected_);
+    record.cropLeft = crop_.GetLeft();
+    record.cropTop = crop_.GetTop();
+    // The thumbnail follows a crop in force to its new place.
+    if (record.HasCrop()) RebuildThumbnail(selected_);
+    MarkModified();
+    UpdateStatusBar();
+  }
+  UpdateCropEnabled();
+  previewWidget_->update();
+}
+
+void TMainWin::closeEvent(QCloseEvent* event) {
+  if (!ConfirmDiscard()) {
+    event->ignore();
+    return;
+  }
+  EditorSettings::Open().setValue(QString(EditorSettings::kMainWinGroup) + "/" + kPlacementKey, saveGeometry());
+  about_->hide();
+  event->accept();
+}

@@ -206,8 +206,11 @@ void GameTable::MouseRelease(int x, int y, MouseButton button) {
       }
     }
   }
+  // A click needs the game to have lifted nothing at all: when it lifted other cards than the
+  // pressed one (a run above a face-down card), the release must reach CardMouseUp, which puts
+  // them down again; as a click they would stay lifted where the drag left them.
   CardWrapper* under = WrapperAtPos(x, y);
-  if (under && under == pressed && !pressed->IsMoving()) {
+  if (under && under == pressed && !AnyMoving()) {
     int cell = -1;
     int index = -1;
     FindWrapper(pressed, cell, index);
@@ -215,6 +218,13 @@ void GameTable::MouseRelease(int x, int y, MouseButton button) {
   } else {
     game_->CardMouseUp(x, y);
   }
+}
+
+bool GameTable::AnyMoving() const {
+  for (const auto& cell : cells_)
+    for (const CardWrapper* w : cell->GetCards())
+      if (w->IsMoving()) return true;
+  return false;
 }
 
 void GameTable::MouseDoubleClick(int x, int y, MouseButton button) {

@@ -123,8 +123,9 @@ class GameTable {
   // Ends the gesture (while captured, only the release of the button that pressed the sprite
   // does; other buttons' releases are ignored). A left press and release on the bare table, released inside the table,
   // first clicks the last style-1 cell containing the point (CardClick(nullptr, cell, -1)).
-  // Then: the release over the pressed sprite when the game lifted nothing is the game's
-  // CardClick with it; everything else is the game's CardMouseUp(x, y).
+  // Then: the release over the pressed sprite when the game lifted nothing (no card of any cell
+  // is moving) is the game's CardClick with it; everything else is the game's
+  // CardMouseUp(x, y).
   void MouseRelease(int x, int y, MouseButton button);
   // The second press of a double-click as the window system delivers it: on a sprite with the
   // left button, the game's CardDblClick, then a press on the same sprite; elsewhere a press.
@@ -134,6 +135,7 @@ class GameTable {
 
  private:
   void PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton button);
+  bool AnyMoving() const;
 
   Deck& deck_;
   TableHost& host_;

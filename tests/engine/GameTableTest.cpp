@@ -205,6 +205,23 @@ TEST_F(Table, ReleaseRoutesToCardMouseUpUnlessItIsAClick) {
   }
 }
 
+TEST_F(Table, ReleaseInPlaceIsNoClickWhenOtherCardsWereLifted) {
+  game.liftAboveOnly = true;
+  CardWrapper* middle = Cell(TinyGame::kFan).GetWrapper(1);
+  CardWrapper* top = Top(TinyGame::kFan);
+  const int topY = top->GetTop();
+  auto [x, y] = Grip(TinyGame::kFan, 1);
+  table.MousePress(x, y, Button::Left);
+  ASSERT_FALSE(middle->IsMoving());
+  ASSERT_TRUE(top->IsMoving());
+  table.MouseMove(x, y + 3);
+  table.MouseRelease(x, y + 3, Button::Left);  // still over the pressed card
+  EXPECT_EQ(game.CallNames(), (std::vector<std::string>{"down", "up"}));
+  EXPECT_FALSE(top->IsMoving()) << "the lifted card is put down again";
+  table.Paint();
+  EXPECT_EQ(top->GetTop(), topY);
+}
+
 TEST_F(Table, ClickOnEmptyCells) {
   struct Case {
     const char* name;

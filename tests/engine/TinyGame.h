@@ -69,7 +69,8 @@ class TinyGame : public CardGame {
     calls.push_back({"down", w, cell, index, x, y});
     if (cell != kFan && cell != kBare) return;
     const TableCell& c = table_.GetCell(cell);
-    for (int i = index; i < c.GetCount(); ++i) c.GetWrapper(i)->SetMoving(true);
+    for (int i = liftAboveOnly ? index + 1 : index; i < c.GetCount(); ++i)
+      c.GetWrapper(i)->SetMoving(true);
   }
   void CardMouseUp(int x, int y) override {
     calls.push_back({"up", nullptr, 0, 0, x, y});
@@ -96,5 +97,6 @@ class TinyGame : public CardGame {
   std::vector<Call> calls;
   DropTarget lastTarget;
   bool winOnRelease = false;
+  bool liftAboveOnly = false;  // a press lifts the cards above the pressed one, not it
   int deals = 0;
 };

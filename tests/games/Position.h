@@ -1,0 +1,139 @@
+#pragma once
+
+// Builds game positions directly in the cells and plays them through the table's event
+// interface, as a player would.
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CardGame.h"
+#include "CardWrapper.h"
+#include "Deck.h"
+#include "GameTable.h"
+#include "TableCell.h"
+#include "TestSupport.h"
+
+namespace position {
+
+// Cards written as value and suit: "AS", "10H", "QD", "KC"; "#" before one lays it face down.
+struct Pile {
+  int cell;
+  const char* cards;  // bottom card first, separated by spaces
+};
+
+inline Card& ParseCard(Deck& deck, const std::string& token) {
+  const char suitLetter = token.back();
+  const std::string rank = token.substr(0, token.size() - 1);
+  int value = 0;
+  if (rank == "A") value = 1;
+  else if (rank == "J") value = 11;
+  else if (rank == "Q") value = 12;
+  else if (rank == "K") value = 13;
+  else value = std::stoi(rank);
+  const CardSuit suit = suitLetter == 'C' ? Clubs : suitLetter == 'D' ? Diamonds
+                        : suitLetter == 'H' ? Hearts : Spades;
+  return testkit::Face(deck, value, suit);
+}
+
+// Replaces the deal on the table by the given piles (the game's own cells, all other cells
+// empty), lays the cells out and paints, as the window would show it.
+inline void Lay(CardGame& game, GameTable& table, std::initializer_list<Pile> piles) {
+  table.Clear();
+  game.CreateCells();
+  Deck& deck = game.GetDeck();
+  for (const Pile& pile : piles) {
+    std::istringstream in(pile.cards);
+    std::string token;
+    while (in >> token) {
+      const bool faceDown = token[0] == '#';
+      if (faceDown) token.erase(0, 1);
+      CardWrapper& w = table.WrapCard(ParseCard(deck, token));
+      w.SetFrontUp(!faceDown);
+      table.GetCell(pile.cell).AddCard(&w);
+    }
+  }
+  game.Layout();
+  table.Paint();
+}
+
+// The cards of a cell, bottom first, in the notation above (face-down ones with "#").
+inline std::string Describe(const TableCell& cell) {
+  static const char* const kRanks[] = {"?", "A", "2", "3", "4", "5", "6", "7",
+                                       "8", "9", "10", "J", "Q", "K"};
+  static const char kSuits[] = {'C', 'D', 'H', 'S'};
+  std::string out;
+  for (const CardWrapper* w : cell.GetCards()) {
+    if (!out.empty()) out += ' ';
+    if (!w->GetFrontUp()) out += '#';
+    out += kRanks[w->GetCard()->GetValue()];
+    out += kSuits[w->GetCard()->GetSuit()];
+  }
+  return out;
+}
+
+inline std::string Describe(const GameTable& table, int cell) { return Describe(table.GetCell(cell)); }
+
+inline std::pair<int, int> Grip(const CardWrapper& w) { return testkit::GripOf(w); }
+
+// Presses on `w`, drags it by (dx, dy) and releases; then paints as the window would.
+inline void DragBy(GameTable& table, const CardWrapper& w, int dx, int dy) {
+  auto [x, y] = Grip(w);
+  testkit::Drag(table, x, y, x + dx, y + dy);
+  table.Paint();
+}
+
+// Drags `w` so that it lands exactly on the target rectangle of cell `target`.
+inline void DragTo(GameTable& table, const CardWrapper& w, int target) {
+  const InclusiveRect r = table.GetCell(target).GetTargetRect();
+  DragBy(table, w, r.left - w.GetLeft(), r.top - w.GetTop());
+}
+
+inline void ClickOn(GameTable& table, const CardWrapper& w) {
+  auto [x, y] = Grip(w);
+  testkit::Click(table, x, y);
+  table.Paint();
+}
+
+// A left click inside an (empty) cell's frame.
+inline void ClickCell(GameTable& table, int cell) {
+  const TableCell& c = table.GetCell(cell);
+  testkit::Click(table, c.GetLeft() + 3, c.GetTop() + 3);
+  table.Paint();
+}
+
+inline void DoubleClickOn(GameTable& table, const CardWrapper& w) {
+  auto [x, y] = Grip(w);
+  testkit::DoubleClick(table, x, y);
+  table.Paint();
+}
+
+// The table with a deck of small solid pictures at 68 x 100 and game G dealt once.
+template <class G>
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr int kW = 68;
+  static constexpr int kH = 100;
+  void SetUp() override {
+    testkit::PaintTestDeck(deck, kW, kH);
+    table.ResizeCards(kW, kH);
+    table.SetGame(&game);
+    game.NewGame();
+    table.Paint();
+  }
+  TableCell& Cell(int i) { return table.GetCell(i); }
+  CardWrapper& Top(int i) { return *table.GetCell(i).GetWrapper(-1); }
+  CardWrapper& At(int i, int index) { return *table.GetCell(i).GetWrapper(index); }
+  std::string Pile(int i) { return Describe(table, i); }
+  void Lay(std::initializer_list<position::Pile> piles) { position::Lay(game, table, piles); }
+
+  testkit::RecordingHost host;
+  Deck deck;
+  GameTable table{deck, host};
+  G game{deck, table, kW, kH};
+};
+
+}  // namespace position

@@ -1,0 +1,304 @@
+#include "CardPainter.h"
+
+#include "CourtPainter.h"
+#include "Palette.h"
+#include "SuitShape.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The corner index: the rank centred in a column at the left, the suit mark beside it, both
+// in the top band that stays visible when cards are fanned down.
+constexpr double kIndexCapHeight = 24;
+constexpr QRectF kRankBox(5, 5, 32, kIndexCapHeight);
+constexpr QPointF kIndexSuitCentre(50, 5 + kIndexCapHeight / 2);
+constexpr double kIndexSuitWidth = 19;
+
+// Pip layouts of 2 to 10: the column (0 left, 1 centre, 2 right) and the height from 0
+// (top row) to 1 (bottom row); pips below the middle are drawn upside down.
+constexpr std::array<double, 3> kPipColumns = {46, 88, 130};
+constexpr double kPipTop = 62;
+constexpr double kPipBottom = 198;
+constexpr double kPipWidth = 32;
+
+struct Pip {
+  int column;
+  double row;
+};
+
+std::vector<Pip> PipLayout(int value) {
+  constexpr double third = 1.0 / 3, sixth = 1.0 / 6;
+  const std::vector<Pip> sides = {{0, 0}, {2, 0}, {0, 1}, {2, 1}};
+  const std::vector<Pip> sixSides = {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}};
+  const std::vector<Pip> eightSides = {{0, 0},     {2, 0},     {0, third}, {2, third},
+                                       {0, 2 * third}, {2, 2 * third}, {0, 1},     {2, 1}};
+  auto with = [](std::vector<Pip> pips, std::initializer_list<Pip> more) {
+    pips.insert(pips.end(), more);
+    return pips;
+  };
+  switch (value) {
+    case 2: return {{1, 0}, {1, 1}};
+    case 3: return {{1, 0}, {1, 0.5}, {1, 1}};
+    case 4: return sides;
+    case 5: return with(sides, {{1, 0.5}});
+    case 6: return sixSides;
+    case 7: return with(sixSides, {{1, 0.25}});
+    case 8: return with(sixSides, {{1, 0.25}, {1, 0.75}});
+    case 9: return with(eightSides, {{1, 0.5}});
+    case 10: return with(eightSides, {{1, sixth}, {1, 1 - sixth}});
+  }
+  return {};
+}
+
+QString RankText(int value) {
+  switch (value) {
+    case 1: return QStringLiteral("A");
+    case 11: return QStringLiteral("J");
+    case 12: return QStringLiteral("Q");
+    case 13: return QStringLiteral("K");
+  }
+  return QString::number(value);
+}
+
+// Turns the painter half a turn about the card's centre, for the mirrored corner.
+void TurnAboutCentre(QPainter& painter) {
+  painter.translate(CardPainter::kWidth, CardPainter::kHeight);
+  painter.rotate(180);
+}
+
+}  // namespace
+
+CardPainter::CardPainter(const QString& fontFamily) : indexFont_(fontFamily) {
+  indexFont_.setBold(true);
+  indexFont_.setPixelSize(100);
+  indexFont_.setHintingPreference(QFont::PreferNoHinting);
+}
+
+QImage CardPainter::Blank() {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Palette::kPaper);
+  return image;
+}
+
+void CardPainter::PaintEdge(QPainter& painter) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Palette::kEdge);
+  // Left and top 2 pixels, right and bottom 3 (see the class comment).
+  painter.drawRect(0, 0, kWidth, 2);
+  painter.drawRect(0, 0, 2, kHeight);
+  painter.drawRect(kWidth - 3, 0, 3, kHeight);
+  painter.drawRect(0, kHeight - 3, kWidth, 3);
+  painter.restore();
+}
+
+QPainterPath CardPainter::RankPath(int value, QRectF box) const {
+  const QString text = RankText(value);
+  QPainterPath glyphs;
+  glyphs.addText(0, 0, indexFont_, text);
+  const QFontMetricsF metrics(indexFont_);
+  const double scale = box.height() / metrics.capHeight();
+  // "10" is squeezed to fit the column that one letter fills.
+  const double squeeze = text.size() > 1 ? 0.72 : 1.0;
+  const QRectF bounds = glyphs.boundingRect();
+  QTransform t;
+  t.translate(box.center().x() - (bounds.center().x() * scale * squeeze), box.bottom());
+  t.scale(scale * squeeze, scale);
+  return t.map(glyphs);
+}
+
+void CardPainter::PaintIndices(QPainter& painter, int value, CardSuit suit) const {
+  const QColor colour = Palette::SuitColour(suit);
+  for (int corner = 0; corner < 2; ++corner) {
+    painter.save();
+    if (corner == 1) TurnAboutCentre(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(RankPath(value, kRankBox));
+    painter.drawPath(SuitShape::At(suit, kIndexSuitCentre, kIndexSuitWidth));
+    painter.restore();
+  }
+}
+
+void CardPainter::PaintPips(QPainter& painter, int value, CardSuit suit) const {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Palette::SuitColour(suit));
+  for (const Pip& pip : PipLayout(value)) {
+    const QPointF centre(kPipColumns[pip.column], kPipTop + (kPipBottom - kPipTop) * pip.row);
+    painter.drawPath(SuitShape::At(suit, centre, kPipWidth, pip.row > 0.5));
+  }
+}
+
+void CardPainter::PaintAce(QPainter& painter, CardSuit suit) const {
+  const QPointF centre(kWidth / 2.0, kHeight / 2.0);
+  painter.setPen(Qt::NoPen);
+  if (suit == Spades) {
+    // The deck's signature card: the spade in a ring of fern fronds.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Palette::kDarkGold, 3));
+    painter.drawEllipse(centre, 62, 62);
+    painter.setPen(QPen(Palette::kDarkGold, 1.5));
+    painter.drawEllipse(centre, 56, 56);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::kGreen);
+    for (int i = 0; i < 12; ++i) {
+      painter.save();
+      painter.translate(centre);
+      painter.rotate(i * 30 + 15);
+      painter.translate(0, -62);
+      QPainterPath leaf;
+      leaf.moveTo(0, -9);
+      leaf.quadTo(6, 0, 0, 9);
+      leaf.quadTo(-6, 0, 0, -9);
+      painter.drawPath(leaf);
+      painter.restore();
+    }
+    painter.setBrush(Palette::kBlack);
+    painter.drawPath(SuitShape::At(suit, centre, 76));
+    return;
+  }
+  painter.setBrush(Palette::SuitColour(suit));
+  painter.drawPath(SuitShape::At(suit, centre, 80));
+}
+
+QImage CardPainter::Face(int value, CardSuit suit) const {
+  QImage image = Blank();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (value == 1) {
+    PaintAce(painter, suit);
+  } else if (value <= 10) {
+    PaintPips(painter, value, suit);
+  } else {
+    CourtPainter::Paint(painter, QRectF(14, 40, kWidth - 28, kHeight - 80), value, suit);
+  }
+  PaintIndices(painter, value, suit);
+  PaintEdge(painter);
+  return image;
+}
+
+void CardPainter::PaintBackDesign(QPainter& painter, QRectF area) const {
+  painter.save();
+  painter.setClipRect(area);
+  painter.fillRect(area, Palette::kForest);
+  // A lattice of diamonds, lines thick enough to survive the smallest card size.
+  painter.setPen(QPen(QColor(0x3F, 0x8A, 0x5C), 3));
+  constexpr double step = 22;
+  for (double d = -area.height(); d < area.width() + area.height(); d += step) {
+    painter.drawLine(QPointF(area.left() + d, area.top()),
+                     QPointF(area.left() + d + area.height(), area.bottom()));
+    painter.drawLine(QPointF(area.left() + d, area.bottom()),
+                     QPointF(area.left() + d + area.height(), area.top()));
+  }
+  // A small gold dot in every diamond.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xC9, 0xA2, 0x3F));
+  const QPointF centre = area.center();
+  for (int i = -12; i <= 12; ++i) {
+    for (int j = -12; j <= 12; ++j) {
+      const QPointF p(centre.x() + (i + j) * step / 2, centre.y() + (j - i) * step / 2);
+      if (area.contains(p)) painter.drawEllipse(p, 2.5, 2.5);
+    }
+  }
+  // The medallion: a cream oval with a fern frond in gold.
+  const QRectF oval(centre.x() - 42, centre.y() - 58, 84, 116);
+  painter.setBrush(Palette::kForest);
+  painter.setPen(QPen(Palette::kGold, 4));
+  painter.drawEllipse(oval.adjusted(-6, -6, 6, 6));
+  painter.setBrush(Palette::kCream);
+  painter.setPen(QPen(Palette::kDarkGold, 2));
+  painter.drawEllipse(oval);
+  // The frond: a curved stem with leaflets shrinking towards the tip.
+  QPainterPath stem;
+  const QPointF base(centre.x() + 4, centre.y() + 48);
+  const QPointF tip(centre.x() - 2, centre.y() - 50);
+  stem.moveTo(base);
+  stem.cubicTo(QPointF(centre.x() - 14, centre.y() + 10), QPointF(centre.x() + 12, centre.y() - 20),
+               tip);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Palette::kForest, 3, Qt::SolidLine, Qt::RoundCap));
+  painter.drawPath(stem);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Palette::kGreen);
+  constexpr int kLeaflets = 9;
+  for (int i = 0; i < kLeaflets; ++i) {
+    const double t = 0.08 + 0.86 * i / (kLeaflets - 1);
+    const QPointF at = stem.pointAtPercent(t);
+    const double angle = stem.angleAtPercent(t);
+    const double length = 30 * (1.0 - 0.75 * t);
+    for (int side : {-1, 1}) {
+      painter.save();
+      painter.translate(at);
+      painter.rotate(-angle + side * 55);
+      QPainterPath leaf;
+      leaf.moveTo(0, 0);
+      leaf.quadTo(length * 0.5, -length * 0.22, length, 0);
+      leaf.quadTo(length * 0.5, length * 0.22, 0, 0);
+      painter.drawPath(leaf);
+      painter.restore();
+    }
+  }
+  painter.restore();
+}
+
+QImage CardPainter::Back() const {
+  QImage image = Blank();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area(9, 9, kWidth - 19, kHeight - 19);
+  PaintBackDesign(painter, area);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Palette::kGold, 3));
+  painter.drawRect(area.adjusted(1.5, 1.5, -1.5, -1.5));
+  PaintEdge(painter);
+  return image;
+}
+
+QImage CardPainter::Placeholder(int index) const {
+  // Made for the table's grey: a slot a shade darker, a soft light outline and a faint
+  // suit mark.
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(QColor(0x74, 0x74, 0x74));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0xA8, 0xA8, 0xA8), 4));
+  painter.drawRoundedRect(QRectF(10, 10, kWidth - 21, kHeight - 21), 14, 14);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x8E, 0x8E, 0x8E));
+  painter.drawPath(SuitShape::At(CardSuit(index & 3), QPointF(kWidth / 2.0, kHeight / 2.0), 78));
+  painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1));
+  return image;
+}
+
+QImage CardPainter::Icon(int size) const {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double scale = size / 352.0;
+  painter.scale(scale, scale);
+  const QImage back = Back();
+  const QImage ace = Face(1, Hearts);
+  painter.save();
+  painter.translate(122, 186);
+  painter.rotate(-14);
+  painter.drawImage(QPointF(-kWidth / 2.0, -kHeight / 2.0), back);
+  painter.restore();
+  painter.save();
+  painter.translate(237, 161);
+  painter.rotate(10);
+  painter.drawImage(QPointF(-kWidth / 2.0, -kHeight / 2.0), ace);
+  painter.restore();
+  return image;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Card.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Draws every picture of the Fernhollow deck at 176 x 260: the 52 faces, the back, the four
+// placeholders, and the program's icon. Everything is drawn here, nothing is loaded but the
+// font of the corner indices. Needs a QGuiApplication (fonts).
+//
+// The pictures are later reduced as far as 68 x 100 by the card library's bilinear filter,
+// which samples without averaging: so no line is thinner than about 3 pixels where it must
+// stay visible, and the right and bottom edges are 3 pixels wide (the filter's last sample
+// falls about 2.6 pixels short of them).
+class CardPainter {
+ public:
+  static constexpr int kWidth = 176;
+  static constexpr int kHeight = 260;
+
+  // `fontFamily`: the family of the corner indices (a bold serif reads best).
+  explicit CardPainter(const QString& fontFamily);
+
+  // A face: value 1 (ace) to 13 (king) of `suit`.
+  QImage Face(int value, CardSuit suit) const;
+  QImage Back() const;
+  // The mark of an empty foundation; index 0-3 shows the suit of the same number, faintly.
+  QImage Placeholder(int index) const;
+  // The program's icon: a card back and the ace of hearts, fanned, `size` x `size`.
+  QImage Icon(int size) const;
+
+ private:
+  static QImage Blank();
+  static void PaintEdge(QPainter& painter);
+  QPainterPath RankPath(int value, QRectF box) const;
+  void PaintIndices(QPainter& painter, int value, CardSuit suit) const;
+  void PaintPips(QPainter& painter, int value, CardSuit suit) const;
+  void PaintAce(QPainter& painter, CardSuit suit) const;
+  void PaintBackDesign(QPainter& painter, QRectF area) const;
+
+  QFont indexFont_;
+};

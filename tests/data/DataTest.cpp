@@ -1,0 +1,120 @@
+// The game's data as the build leaves it beside the programs: the Fernhollow deck drawn by
+// deckgen and the six rules texts.
+#include "Deck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 176;
+constexpr int kHeight = 260;
+
+bool IsRed(uint32_t pixel) {
+  const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+  return red > 150 && green < 90 && blue < 110;
+}
+
+// Red pixels in the top-left corner index (rank and suit mark).
+int RedInIndex(const Bitmap& face) {
+  int count = 0;
+  for (int y = 4; y < 32; ++y)
+    for (int x = 4; x < 62; ++x) count += IsRed(face.GetPixel(x, y));
+  return count;
+}
+
+// Dark pixels in the same place: any index at all.
+int InkInIndex(const Bitmap& face) {
+  int count = 0;
+  for (int y = 4; y < 32; ++y)
+    for (int x = 4; x < 62; ++x) {
+      const uint32_t p = face.GetPixel(x, y);
+      count += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 120;
+    }
+  return count;
+}
+
+class FernhollowDeckTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    deck_ = new Deck();
+    loaded_ = deck_->Load(ZEL_DEFAULT_DECK);
+  }
+  static void TearDownTestSuite() { delete deck_; }
+  static Deck* deck_;
+  static bool loaded_;
+};
+Deck* FernhollowDeckTest::deck_ = nullptr;
+bool FernhollowDeckTest::loaded_ = false;
+
+TEST_F(FernhollowDeckTest, LoadsWithEveryPictureAtFullSize) {
+  ASSERT_TRUE(loaded_) << ZEL_DEFAULT_DECK;
+  EXPECT_EQ(deck_->GetWidth(), kWidth);
+  EXPECT_EQ(deck_->GetHeight(), kHeight);
+  auto check = [](const Card& card, const std::string& what) {
+    EXPECT_EQ(card.GetScaledBitmap().GetWidth(), kWidth) << what;
+    EXPECT_EQ(card.GetScaledBitmap().GetHeight(), kHeight) << what;
+  };
+  check(deck_->GetBack(), "back");
+  for (int k = 0; k < Deck::kPlaceholderCount; ++k)
+    check(*deck_->GetPlaceholder(k), "placeholder " + std::to_string(k));
+  for (int i = 0; i < Deck::kFaceCount; ++i) check(*deck_->GetCard(i), "face " + std::to_string(i));
+}
+
+TEST_F(FernhollowDeckTest, FacesHaveTheValueAndSuitOfTheirIndex) {
+  ASSERT_TRUE(loaded_);
+  for (int i = 0; i < Deck::kFaceCount; ++i) {
+    SCOPED_TRACE(i);
+    const Card* card = deck_->GetCard(i);
+    EXPECT_EQ(card->GetValue(), 1 + i % 13);
+    EXPECT_EQ(card->GetSuit(), CardSuit(i / 13));
+  }
+}
+
+TEST_F(FernhollowDeckTest, CornerIndexIsInTheSuitsColour) {
+  ASSERT_TRUE(loaded_);
+  for (int i = 0; i < Deck::kFaceCount; ++i) {
+    SCOPED_TRACE(i);
+    const Card* card = deck_->GetCard(i);
+    const Bitmap& face = card->GetScaledBitmap();
+    EXPECT_GT(InkInIndex(face), 60);
+    if (card->GetColor() == 1)
+      EXPECT_GT(RedInIndex(face), 60);
+    else
+      EXPECT_EQ(RedInIndex(face), 0);
+  }
+}
+
+TEST_F(FernhollowDeckTest, EveryPictureDiffersFromEveryOther) {
+  ASSERT_TRUE(loaded_);
+  std::vector<const Bitmap*> pictures = {&deck_->GetBack().GetScaledBitmap()};
+  for (int k = 0; k < Deck::kPlaceholderCount; ++k)
+    pictures.push_back(&deck_->GetPlaceholder(k)->GetScaledBitmap());
+  for (int i = 0; i < Deck::kFaceCount; ++i)
+    pictures.push_back(&deck_->GetCard(i)->GetScaledBitmap());
+  for (size_t a = 0; a < pictures.size(); ++a)
+    for (size_t b = a + 1; b < pictures.size(); ++b)
+      EXPECT_FALSE(*pictures[a] == *pictures[b]) << "pictures " << a << " and " << b;
+}
+
+TEST(RulesTextsTest, EveryGameHasItsText) {
+  for (const char* game :
+       {"Klondike", "Free Cell", "Spider", "Monte Carlo", "Pyramid", "Diplomat"}) {
+    SCOPED_TRACE(game);
+    std::ifstream file(std::string(ZEL_RULES_DIR) + "/" + game + ".txt", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_GT(text.size(), 500u);
+    // Plain ASCII text, one paragraph a line, so the rules window shows it anywhere.
+    const auto odd = std::find_if(text.begin(), text.end(), [](unsigned char c) {
+      return c != '\n' && (c < 0x20 || c >= 0x7F);
+    });
+    EXPECT_EQ(odd, text.end()) << "character " << int(*odd) << " at " << (odd - text.begin());
+  }
+}
+
+}  // namespace

@@ -7,55 +7,113 @@
 #include <emmintrin.h>
 #endif
 
-// This file is compiled with -ffp-contract=off: every product and sum below is rounded to
-// a 32-bit float on its own, as the filter's results are defined. The vector path does the
-// same operations lane by lane (IEEE single precision, no fused multiply-add), so it gives
-// the same bits as the plain path.
+// The filter's results are defined by 32-bit float arithmetic, every product and sum rounded
+// on its own (this file is compiled with -ffp-contract=off, so no fused multiply-add):
+//
+//   left  = TL + (BL - TL) * dy        right = TR + (BR - TR) * dy
+//   value = left + (right - left) * dx, truncated
+//
+// `left` depends only on the source column and the destination row, and `right` is the
+// `left` of the next source column. So each destination row first blends its two source
+// rows once per source column (the vertical pass), and each destination pixel then only
+// blends two neighbours of that row (the horizontal pass). The operations and their order
+// per channel are exactly those above, so the results are bit for bit the same; the vector
+// code does them on the blue, green, red (and unused) lanes at once with IEEE single
+// precision, which is the same arithmetic.
 
 namespace {
 
+constexpr int kLanes = 4;  // blue, green, red, and the unused byte
+
 struct Column {
-  int ix;       // source column of the left neighbours
-  float dx;     // fraction towards the right neighbours
-  bool exact;   // the sample falls exactly on column ix
-  bool copy;    // ix is the last source column: copy, never interpolate
+  int ix;      // source column of the left neighbours
+  float dx;    // fraction towards the right neighbours
+  bool exact;  // the sample falls exactly on column ix
+  bool copy;   // ix is the last source column: copied, never interpolated
 };
 
-[[maybe_unused]] uint32_t Interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, float dx, float dy) {
-  uint32_t result = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float ftl = float((tl >> shift) & 0xFF);
-    const float ftr = float((tr >> shift) & 0xFF);
-    const float fbl = float((bl >> shift) & 0xFF);
-    const float fbr = float((br >> shift) & 0xFF);
-    const float left = ftl + (fbl - ftl) * dy;
-    const float right = ftr + (fbr - ftr) * dy;
-    const float value = left + (right - left) * dx;
-    result |= uint32_t(int(value)) << shift;
+// The source row's channels as floats, lane by lane.
+void ToFloats(const uint32_t* row, int width, float* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 4 <= width; x += 4, out += 4 * kLanes) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i low = _mm_unpacklo_epi8(pixels, zero);
+    const __m128i high = _mm_unpackhi_epi8(pixels, zero);
+    _mm_storeu_ps(out, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+    _mm_storeu_ps(out + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+    _mm_storeu_ps(out + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+    _mm_storeu_ps(out + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
   }
-  return result;
+#endif
+  for (; x < width; ++x, out += kLanes) {
+    const uint32_t p = row[x];
+    out[0] = float(p & 0xFF);
+    out[1] = float((p >> 8) & 0xFF);
+    out[2] = float((p >> 16) & 0xFF);
+    out[3] = float(p >> 24);
+  }
+}
+
+// left = TL + (BL - TL) * dy, lane by lane.
+void VerticalPass(const float* top, const float* bottom, size_t count, float dy, float* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 d = _mm_set1_ps(dy);
+  for (; i + 4 <= count; i += 4) {
+    const __m128 t = _mm_loadu_ps(top + i);
+    const __m128 b = _mm_loadu_ps(bottom + i);
+    _mm_storeu_ps(out + i, _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(b, t), d)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = top[i] + (bottom[i] - top[i]) * dy;
+}
+
+// value = left + (right - left) * dx per channel, truncated, packed into a pixel.
+[[maybe_unused]] uint32_t BlendScalar(const float* left, float dx) {
+  uint32_t pixel = 0;
+  for (int lane = 0; lane < 3; ++lane) {
+    const float l = left[lane];
+    const float r = left[lane + kLanes];
+    const float value = l + (r - l) * dx;
+    pixel |= uint32_t(int(value)) << (8 * lane);
+  }
+  return pixel;
 }
 
 #if defined(__SSE2__)
-// The same arithmetic as Interpolate on the blue, green and red lanes at once.
-inline uint32_t InterpolateVector(const uint32_t* top, const uint32_t* bottom, __m128 dx,
-                                  __m128 dy) {
-  const __m128i zero = _mm_setzero_si128();
-  // TL and TR side by side, widened to 16 and then 32 bits a channel.
-  const __m128i t16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-  const __m128i b16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-  const __m128 tl = _mm_cvtepi32_ps(_mm_unpacklo_epi16(t16, zero));
-  const __m128 tr = _mm_cvtepi32_ps(_mm_unpackhi_epi16(t16, zero));
-  const __m128 bl = _mm_cvtepi32_ps(_mm_unpacklo_epi16(b16, zero));
-  const __m128 br = _mm_cvtepi32_ps(_mm_unpackhi_epi16(b16, zero));
-  const __m128 left = _mm_add_ps(tl, _mm_mul_ps(_mm_sub_ps(bl, tl), dy));
-  const __m128 right = _mm_add_ps(tr, _mm_mul_ps(_mm_sub_ps(br, tr), dy));
-  const __m128 value = _mm_add_ps(left, _mm_mul_ps(_mm_sub_ps(right, left), dx));
-  const __m128i ints = _mm_cvttps_epi32(value);
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
-  return uint32_t(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+inline __m128i BlendVector(const float* left, float dx) {
+  const __m128 l = _mm_loadu_ps(left);
+  const __m128 r = _mm_loadu_ps(left + kLanes);
+  return _mm_cvttps_epi32(_mm_add_ps(l, _mm_mul_ps(_mm_sub_ps(r, l), _mm_set1_ps(dx))));
 }
 #endif
+
+// One destination row from the blended source row `blend` (kLanes floats a source column,
+// plus one spare column so the last column may be read as a right neighbour).
+void BlendRow(const float* blend, const Column* columns, int width, uint32_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p0 = BlendVector(blend + kLanes * columns[x].ix, columns[x].dx);
+    const __m128i p1 = BlendVector(blend + kLanes * columns[x + 1].ix, columns[x + 1].dx);
+    const __m128i p2 = BlendVector(blend + kLanes * columns[x + 2].ix, columns[x + 2].dx);
+    const __m128i p3 = BlendVector(blend + kLanes * columns[x + 3].ix, columns[x + 3].dx);
+    // Every lane lies in 0..255, so the saturating packs keep the values as they are.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(bytes, mask));
+  }
+  for (; x < width; ++x) {
+    const __m128i p = BlendVector(blend + kLanes * columns[x].ix, columns[x].dx);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
+    out[x] = uint32_t(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+  }
+#else
+  for (; x < width; ++x) out[x] = BlendScalar(blend + kLanes * columns[x].ix, columns[x].dx);
+#endif
+}
 
 }  // namespace
 
@@ -74,13 +132,34 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
   const float ys = float(hs) / float(h);
 
   std::vector<Column> columns(size_t(w), Column{});
+  std::vector<int> copyColumns, exactColumns;
   for (int x = 0; x < w; ++x) {
     const float fx = float(x) * xs;
-    // Rounding can never carry fx to ws for sizes a bitmap can have; the clamp only keeps
-    // the reads inside the source whatever happens.
+    // Rounding cannot carry fx up to ws for any size a bitmap can have; the clamp only
+    // guarantees that every read stays inside the source.
     const int ix = std::min(int(fx), ws - 1);
-    columns[size_t(x)] = Column{ix, fx - float(ix), fx == float(ix), ix == ws - 1};
+    const Column c{ix, fx - float(ix), fx == float(ix), ix == ws - 1};
+    columns[size_t(x)] = c;
+    if (c.copy) copyColumns.push_back(x);
+    else if (c.exact) exactColumns.push_back(x);
   }
+
+  // Source rows iy and iy + 1 as floats, converted once and kept while the destination rows
+  // still need them.
+  const size_t lanes = size_t(ws + 1) * kLanes;
+  std::vector<float> topRow(lanes, 0.0f), bottomRow(lanes, 0.0f), blend(lanes, 0.0f);
+  int topOf = -1, bottomOf = -1;  // the source rows topRow and bottomRow hold
+  auto convert = [&](std::vector<float>& row, int& holds, int wanted) {
+    if (holds == wanted) return;
+    if (&row == &topRow && bottomOf == wanted) {
+      std::swap(topRow, bottomRow);
+      std::swap(topOf, bottomOf);
+      return;
+    }
+    ToFloats(source.Row(wanted), ws, row.data());
+    holds = wanted;
+  };
+  const bool everyColumnCopied = copyColumns.size() + exactColumns.size() == size_t(w);
 
   const uint32_t* src = source.Data();
   uint32_t* out = dest.Data();
@@ -89,26 +168,25 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
     const int iy = std::min(int(fy), hs - 1);
     const float dy = fy - float(iy);
     const uint32_t* top = src + size_t(iy) * size_t(ws);
-    if (iy == hs - 1) {
+    const bool rowExact = fy == float(iy);
+    if (iy == hs - 1 || (rowExact && everyColumnCopied)) {
       for (int x = 0; x < w; ++x) out[x] = top[columns[size_t(x)].ix];
       continue;
     }
-    const uint32_t* bottom = top + ws;
-    const bool rowExact = fy == float(iy);
-#if defined(__SSE2__)
-    const __m128 dyv = _mm_set1_ps(dy);
-#endif
-    for (int x = 0; x < w; ++x) {
-      const Column& c = columns[size_t(x)];
-      if (c.copy || (rowExact && c.exact)) {
-        out[x] = top[c.ix];
-        continue;
-      }
-#if defined(__SSE2__)
-      out[x] = InterpolateVector(top + c.ix, bottom + c.ix, _mm_set1_ps(c.dx), dyv);
-#else
-      out[x] = Interpolate(top[c.ix], top[c.ix + 1], bottom[c.ix], bottom[c.ix + 1], c.dx, dy);
-#endif
+    convert(topRow, topOf, iy);
+    // Vertical pass: left = TL + (BL - TL) * dy for every source column. With dy = 0 (an
+    // exact row) that is TL itself, bit for bit, and the bottom row is not needed.
+    const float* rowBlend = topRow.data();
+    if (!rowExact) {
+      convert(bottomRow, bottomOf, iy + 1);
+      VerticalPass(topRow.data(), bottomRow.data(), size_t(ws) * kLanes, dy, blend.data());
+      rowBlend = blend.data();
+    }
+    BlendRow(rowBlend, columns.data(), w, out);
+    // Copies: the last source column always; a sample exactly on a source pixel as well.
+    for (int x : copyColumns) out[x] = top[columns[size_t(x)].ix];
+    if (rowExact) {
+      for (int x : exactColumns) out[x] = top[columns[size_t(x)].ix];
     }
   }
 }

@@ -15,5 +15,15 @@ inline bool IsSameSuitAscending(const Card& top, const Card& next) {
   return top.GetSuit() == next.GetSuit() && next.GetValue() == top.GetValue() + 1;
 }
 
+// `lower` may lie on `upper` in a column built down regardless of suit: one lower.
+inline bool IsDescending(const Card& upper, const Card& lower) {
+  return upper.GetValue() == lower.GetValue() + 1;
+}
+
+// `lower` continues a run of one suit built down from `upper`: same suit, one lower.
+inline bool IsSameSuitDescending(const Card& upper, const Card& lower) {
+  return upper.GetSuit() == lower.GetSuit() && IsDescending(upper, lower);
+}
+
 constexpr int kAce = 1;
 constexpr int kKing = 13;

@@ -29,6 +29,18 @@ void DropReply(QPointer<QNetworkReply>& reply) {
   r->deleteLater();
 }
 
+// Names under the top-level domains kept for examples and tests never resolve: a check
+// against them (the placeholder address) fails at once instead of asking the name server.
+bool IsReservedHost(const QString& host) {
+  for (const char* domain : {"example", "invalid", "test"}) {
+    const QString name = QString::fromLatin1(domain);
+    if (host.compare(name, Qt::CaseInsensitive) == 0 ||
+        host.endsWith('.' + name, Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
 QString HttpFailure(QNetworkReply* reply) {
   const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (code.isValid()) {
@@ -79,6 +91,12 @@ void UpdateCheck::Start(const QString& listUrl, const QString& product, int32_t 
       url.host().isEmpty()) {
     QTimer::singleShot(0, state->manager, [finish] {
       finish(UpdateList::Unreachable(QStringLiteral("the update list address is not valid")));
+    });
+    return;
+  }
+  if (IsReservedHost(url.host())) {
+    QTimer::singleShot(0, state->manager, [finish] {
+      finish(UpdateList::Unreachable(QStringLiteral("no update server is set up yet")));
     });
     return;
   }

@@ -17,7 +17,9 @@
  * A check fetches the plain-text update list at the record's update list address over HTTP
  * or HTTPS, asynchronously: ZUPD_CheckUpdate returns at once and the window never waits.
  * The environment variable ZEL_UPDATE_URL, when set and not empty, replaces the record's
- * address (tests point it at a server of their own).
+ * address (tests point it at a server of their own). An address whose host lies under the
+ * reserved domains "example", "invalid" or "test" (a placeholder) is never looked up: the
+ * check ends at once as ZUPD_UNREACHABLE.
  *
  * The update list, UTF-8 text, at most 64 KiB:
  *

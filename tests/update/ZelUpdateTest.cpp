@@ -283,8 +283,10 @@ TEST_F(ZelUpdateTest, EnvironmentVariableReplacesTheListAddress) {
   EXPECT_EQ(record.reports[0].status, ZUPD_NO_UPDATE);
 }
 
-TEST_F(ZelUpdateTest, AddressThatIsNotHttpIsReportedLaterAsUnreachable) {
-  for (const char* address : {"ftp://127.0.0.1/update.txt", "file:///etc/passwd", "not a url"}) {
+TEST_F(ZelUpdateTest, AddressThatIsNotHttpOrAPlaceholderIsReportedLaterAsUnreachable) {
+  for (const char* address :
+       {"ftp://127.0.0.1/update.txt", "file:///etc/passwd", "not a url", "",
+        "https://zelsolitaire.example/update.txt", "http://updates.invalid/list.txt"}) {
     SCOPED_TRACE(address);
     Record record(address);
     ASSERT_TRUE(ZUPD_CheckUpdate(&record.info, ZUPD_MODE_ON_REQUEST));

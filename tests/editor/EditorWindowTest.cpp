@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "ByteReader.h"
+#include "CardListButton.h"
+#include "Deck.h"
+#include "DeckMaker.h"
+#include "EditorSettings.h"
+#include "FileDialogs.h"
+#include "PictureFiles.h"
+#include "PreviewWidget.h"
+#include "RecentProjects.h"
+#include "TAboutWin.h"
+#include "TMainWin.h"
+#include "TempFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the file dialogs in place of the user and counts how often each was asked.
+struct FakeDialogs : FileDialogs {
+  std::deque<QString> projectsToOpen;
+  std::deque<QString> projectsToSave;
+  std::deque<QStringList> pictures;
+  std::deque<QString> decksToSave;
+  int openAsked = 0, saveAsked = 0, picturesAsked = 0, deckAsked = 0;
+
+  template <typename T>
+  static T Next(std::deque<T>& answers) {
+    if (answers.empty()) return T();  // cancelled
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  QString ChooseProjectToOpen(QWidget*, const QString&) override { return ++openAsked, Next(projectsToOpen); }
+  QString ChooseProjectToSave(QWidget*) override { return ++saveAsked, Next(projectsToSave); }
+  QStringList ChoosePictures(QWidget*, const QString&) override { return ++picturesAsked, Next(pictures); }
+  QString ChooseDeckToSave(QWidget*) override { return ++deckAsked, Next(decksToSave); }
+};
+
+// Answers the message boxes that come up, in order, with the given buttons, and records
+// their titles and texts. A box beyond the answers is answered with Cancel (or its escape).
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::deque<QMessageBox::StandardButton> answers) : answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+  }
+  QStringList titles, texts;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    titles << box->windowTitle();
+    texts << box->text();
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.pop_front();
+    }
+    QAbstractButton* button = box->button(answer);
+    if (!button) button = box->escapeButton() ? box->escapeButton() : box->buttons().first();
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+  }
+  std::deque<QMessageBox::StandardButton> answers_;
+  QTimer timer_;
+};
+
+bool IsBlank(const QImage& thumbnail) {
+  QImage blank(88, 130, QImage::Format_RGB32);
+  blank.fill(QColor(255, 255, 255));
+  return thumbnail.convertToFormat(QImage::Format_RGB32) == blank;
+}
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorSettings::Open().clear();
+    win = std::make_unique<TMainWin>();
+    auto fake = std::make_unique<FakeDialogs>();
+    dialogs = fake.get();
+    win->SetFileDialogs(std::move(fake));
+  }
+
+  // A picture file in the test's folder.
+  QString Picture(const std::string& name, int width = 200, int height = 300) {
+    const std::string path = folder.PathOf(name);
+    EXPECT_TRUE(WriteBmpFile(path, MakeQuadrants(width, height)));
+    return QString::fromStdString(path);
+  }
+  void Import(int record, const QStringList& files) {
+    win->SelectRecord(record);
+    dialogs->pictures.push_back(files);
+    win->LoadImageClick();
+  }
+  QString Path(const std::string& name) const { return QString::fromStdString(folder.PathOf(name)); }
+
+  TempFolder folder;
+  std::unique_ptr<TMainWin> win;
+  FakeDialogs* dialogs = nullptr;
+};
+
+QStringList ActionTexts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (QAction* a : actions) {
+    if (!a->isSeparator()) texts << a->text();
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(EditorWindow, StartsWithAnEmptyProjectAndTheCardList) {
+  EXPECT_EQ(win->windowTitle(), "Zel Solitaire - Deck Editor");
+  EXPECT_EQ(win->size(), QSize(514, 390));
+  EXPECT_EQ(ActionTexts(win->menuBar()->actions()), (QStringList{"&File", "&Card", "&Deck", "&Help"}));
+  const QList<QAction*> menus = win->menuBar()->actions();
+  EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
+            (QStringList{"&New", "&Open...", "&Reopen", "&Save", "Save as...", "E&xit"}));
+  EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList{"&Load image...", "Cl&ear image", "&Crop"}));
+  EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList{"&Make..."}));
+  EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList{"&About...", "&Homepage..."}));
+  QStringList hints;
+  for (QAction* a : win->findChild<QToolBar*>()->actions()) {
+    if (!a->isSeparator()) hints << a->toolTip();
+  }
+  EXPECT_EQ(hints, (QStringList{"New", "Open", "Save", "Import image", "Crop image"}));
+  EXPECT_FALSE(win->GetCropAction()->isEnabled());
+  EXPECT_FALSE(win->GetCropButton()->isEnabled());
+  EXPECT_FALSE(win->GetReopenMenu()->isEnabled());
+
+  const std::pair<int, QString> captions[] = {{0, "Back side"}, {4, "Placeholder 4"}, {5, "Ace of Clubs"}, {56, "King of Spades"}};
+  for (const auto& [record, caption] : captions) EXPECT_EQ(win->GetListButton(record)->text(), caption);
+  for (int i = 0; i < 57; ++i) {
+    EXPECT_EQ(win->GetListButton(i)->isChecked(), i == 0) << i;
+    EXPECT_TRUE(IsBlank(win->GetListButton(i)->GetThumbnail())) << i;
+  }
+  EXPECT_EQ(win->GetSelected(), 0);
+  EXPECT_TRUE(win->IsSaved());
+  EXPECT_EQ(win->GetStatusText(0), "");
+  EXPECT_EQ(win->GetStatusText(1), "");
+}
+
+TEST_F(EditorWindow, ListButtonsSelectTheirRecordOneAtATime) {
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  QTest::mouseClick(win->GetListButton(3), Qt::LeftButton);
+  EXPECT_EQ(win->GetSelected(), 3);
+  EXPECT_TRUE(win->GetListButton(3)->isChecked());
+  EXPECT_FALSE(win->GetListButton(0)->isChecked());
+  win->SelectRecord(40);
+  EXPECT_TRUE(win->GetListButton(40)->isChecked());
+  EXPECT_FALSE(win->GetListButton(3)->isChecked());
+}
+
+TEST_F(EditorWindow, ImportFillsRecordsFromTheSelectedOneAndStopsAtTheLast) {
+  const QStringList files{Picture("a.bmp"), Picture("b.bmp", 120, 100), Picture("c.bmp")};
+  Import(55, files);
+  EXPECT_EQ(win->GetProject().GetRecord(55).path, files[0].toStdString());
+  EXPECT_EQ(win->GetProject().GetRecord(56).path, files[1].toStdString());
+  EXPECT_EQ(win->GetProject().GetRecord(54).path, "");
+  EXPECT_FALSE(IsBlank(win->GetListButton(55)->GetThumbnail()));
+  EXPECT_FALSE(IsBlank(win->GetListButton(56)->GetThumbnail()));
+  EXPECT_FALSE(win->IsSaved());
+  EXPECT_EQ(win->GetStatusText(0), "Modified");
+  EXPECT_EQ(win->GetPreview()->size(), QSize(200, 300));  // the selected record's picture
+  win->SelectRecord(56);
+  EXPECT_EQ(win->GetPreview()->size(), QSize(120, 100));
+
+  win->ClearImageClick();
+  EXPECT_EQ(win->GetProject().GetRecord(56).path, "");
+  EXPECT_TRUE(IsBlank(win->GetListButton(56)->GetThumbnail()));
+  EXPECT_EQ(win->GetPreview()->size(), QSize(0, 0));
+}
+
+TEST_F(EditorWindow, ConfirmDiscardAnswers) {
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    QString saveAs;  // the Save as dialog's answer; empty: cancelled
+    bool cleared;    // whether New went on
+    bool written;
+  } cases[] = {
+      {"No discards", QMessageBox::No, "", true, false},
+      {"Cancel keeps everything", QMessageBox::Cancel, "", false, false},
+      {"Yes without a path saves as first", QMessageBox::Yes, "saved.zdp", true, true},
+      {"Yes, then Save as cancelled, stops", QMessageBox::Yes, "", false, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Import(7, {Picture("p.bmp")});
+    if (!c.saveAs.isEmpty()) dialogs->projectsToSave.push_back(Path(c.saveAs.toStdString()));
+    BoxAnswerer boxes({c.answer});
+    win->NewClick();
+    ASSERT_EQ(boxes.titles, QStringList{"Warning - Deck Editor"}) << c.name;
+    EXPECT_EQ(boxes.texts[0], "The current changes will be lost!\n\nWould you like to save them?");
+    EXPECT_EQ(win->GetProject().GetRecord(7).HasPicture(), !c.cleared) << c.name;
+    EXPECT_EQ(win->IsSaved(), c.cleared) << c.name;
+    EXPECT_EQ(win->GetStatusText(0), c.cleared ? "" : "Modified") << c.name;
+    EXPECT_EQ(dialogs->saveAsked, c.answer == QMessageBox::Yes ? 1 : 0) << c.name;
+    if (c.written) {
+      DeckProject saved;
+      ASSERT_TRUE(saved.Load(Path(c.saveAs.toStdString()).toStdString())) << c.name;
+      EXPECT_TRUE(saved.GetRecord(7).HasPicture()) << c.name;
+      EXPECT_EQ(win->GetProjectPath(), Path(c.saveAs.toStdString()));  // New keeps the path
+    }
+    if (c.cleared) {
+      for (int i = 0; i < 57; ++i) EXPECT_TRUE(IsBlank(win->GetListButton(i)->GetThumbnail())) << c.name << i;
+      EXPECT_EQ(win->GetSelected(), 0);
+    }
+  }
+}
+
+TEST_F(EditorWindow, SavedProjectAsksNothing) {
+  BoxAnswerer boxes({});
+  win->NewClick();
+  EXPECT_TRUE(boxes.titles.isEmpty());
+  EXPECT_TRUE(win->IsSaved());
+}
+
+TEST_F(EditorWindow, FailedSaveIsReportedAndTheProjectStaysModified) {
+  Import(0, {Picture("p.bmp")});
+  dialogs->projectsToSave.push_back(Path("no such folder/x.zdp"));
+  BoxAnswerer boxes({QMessageBox::Ok});
+  EXPECT_FALSE(win->SaveClick());
+  ASSERT_EQ(boxes.titles, QStringList{"Error - Deck Editor"});
+  EXPECT_TRUE(boxes.texts[0].contains("no such folder/x.zdp"));
+  EXPECT_FALSE(win->IsSaved());
+  EXPECT_EQ(win->GetStatusText(0), "Modified");
+  EXPECT_TRUE(win->GetRecentProjects()->GetPaths().isEmpty());
+}
+
+TEST_F(EditorWindow, SaveOpenAndReopen) {
+  Import(5, {Picture("ace.bmp")});
+  dialogs->projectsToSave.push_back(Path("one.zdp"));
+  ASSERT_TRUE(win->SaveClick());
+  EXPECT_TRUE(win->IsSaved());
+  EXPECT_EQ(win->GetStatusText(0), "");
+  EXPECT_EQ(win->GetRecentProjects()->GetPaths(), QStringList{Path("one.zdp")});
+  EXPECT_TRUE(win->GetReopenMenu()->isEnabled());
+  const DeckProject first = win->GetProject();
+
+  // A second project, written by the model, opened through the dialog.
+  DeckProject other;
+  other.GetRecord(9).path = Picture("nine.bmp").toStdString();
+  other.GetRecord(9).SetCrop(0, 0, 88, 130);
+  ASSERT_TRUE(other.Save(folder.PathOf("two.zdp")));
+  dialogs->projectsToOpen.push_back(Path("two.zdp"));
+  win->SelectRecord(20);
+  win->OpenClick();
+  EXPECT_EQ(win->GetProject(), other);
+  EXPECT_EQ(win->GetSelected(), 0);
+  EXPECT_EQ(win->GetProjectPath(), Path("two.zdp"));
+  EXPECT_FALSE(IsBlank(win->GetListButton(9)->GetThumbnail()));
+  EXPECT_TRUE(IsBlank(win->GetListButton(5)->GetThumbnail()));
+  EXPECT_EQ(win->GetRecentProjects()->GetPaths(), (QStringList{Path("two.zdp"), Path("one.zdp")}));
+  EXPECT_FALSE(win->IsBusy());
+  EXPECT_TRUE(win->isEnabled());
+
+  // A damaged file and a wrong magic change nothing and say nothing.
+  std::vector<uint8_t> cut = first.SaveToBytes();
+  cut.resize(cut.size() - 3);
+  ASSERT_TRUE(WriteFileAtomically(folder.PathOf("cut.zdp"), cut));
+  ASSERT_TRUE(WriteFileAtomically(folder.PathOf("deck.zdp"), Deck().SaveToBytes()));
+  BoxAnswerer boxes({});
+  EXPECT_FALSE(win->OpenProject(Path("cut.zdp")));
+  EXPECT_FALSE(win->OpenProject(Path("deck.zdp")));
+  EXPECT_FALSE(win->OpenProject(Path("missing.zdp")));
+  EXPECT_EQ(win->GetProject(), other);
+  EXPECT_EQ(win->GetProjectPath(), Path("two.zdp"));
+  EXPECT_EQ(win->GetRecentProjects()->GetPaths().size(), 2);
+
+  // Reopen the first from the menu.
+  win->GetReopenMenu()->actions().last()->trigger();
+  EXPECT_EQ(win->GetProject(), first);
+  EXPECT_EQ(win->GetRecentProjects()->GetPaths().first(), Path("one.zdp"));
+  EXPECT_TRUE(boxes.titles.isEmpty());
+}
+
+TEST(RecentProjectsList, MostRecentFirstNoDuplicatesAtMostEightAndKept) {
+  EditorSettings::Open().clear();
+  QMenu menu;
+  {
+    RecentProjects recent(&menu, "DeckEditor/Forms/MainWin");
+    EXPECT_FALSE(menu.isEnabled());
+    for (int i = 1; i <= 10; ++i) recent.Add(QString("/p/%1.zdp").arg(i));
+    recent.Add("/p/7.zdp");
+    recent.Add("");
+    const QStringList expected{"/p/7.zdp", "/p/10.zdp", "/p/9.zdp", "/p/8.zdp",
+                               "/p/6.zdp", "/p/5.zdp",  "/p/4.zdp", "/p/3.zdp"};
+    EXPECT_EQ(recent.GetPaths(), expected);
+    EXPECT_EQ(ActionTexts(menu.actions()), expected);
+    EXPECT_TRUE(menu.isEnabled());
+  }
+  QMenu again;
+  RecentProjects reread(&again, "DeckEditor/Forms/MainWin");
+  EXPECT_EQ(reread.GetPaths().size(), 8);
+  EXPECT_EQ(reread.GetPaths().first(), "/p/7.zdp");
+  EXPECT_EQ(EditorSettings::Open().value("DeckEditor/Forms/MainWin/RecentProjects").toStringList().first(), "/p/7.zdp");
+}
+
+TEST_F(EditorWindow, CropToolInThePreview) {
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  Import(12, {Picture("big.bmp", 300, 400)});
+  ASSERT_TRUE(win->GetProject().GetRecord(12).path.size() > 0);
+  PreviewWidget* preview = win->GetPreview();
+  const Bitmap clean = win->GetPreviewBitmap();
+
+  QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(preview, QPoint(186, 12));
+  QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(186, 12));
+  const CropTool& crop = win->GetCropTool();
+  EXPECT_TRUE(crop.IsShown());
+  EXPECT_EQ(crop.GetWidth(), 176);
+  EXPECT_EQ(crop.GetHeight(), 260);
+  EXPECT_TRUE(win->GetCropAction()->isEnabled());
+  EXPECT_TRUE(win->GetCropButton()->isEnabled());
+  EXPECT_FALSE(win->GetPreviewBitmap() == clean);  // the rectangle is drawn
+
+  // Hovering a corner shows the resize hint and cursor.
+  QTest::mouseMove(preview, QPoint(12, 13));
+  EXPECT_EQ(win->GetStatusText(1), "Click to resize the crop rectangle...");
+  EXPECT_EQ(preview->cursor().shape(), Qt::SizeFDiagCursor);
+  QTest::mouseMove(preview, QPoint(100, 100));
+  EXPECT_EQ(win->GetStatusText(1), "Click to move the crop rectangle...");
+  QTest::mouseMove(preview, QPoint(200, 150));
+  EXPECT_EQ(win->GetStatusText(1), "");
+
+  win->CropClick();
+  const CardInfo& record = win->GetProject().GetRecord(12);
+  EXPECT_EQ(record.cropLeft, 10);
+  EXPECT_EQ(record.cropTop, 10);
+  EXPECT_EQ(record.cropWidth, 176);
+  EXPECT_EQ(record.cropHeight, 260);
+  EXPECT_EQ(win->GetStatusText(0), "Modified");
+
+  // Moving the rectangle moves the record's crop at once.
+  QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(preview, QPoint(130, 120));
+  QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(130, 120));
+  EXPECT_EQ(record.cropLeft, 40);
+  EXPECT_EQ(record.cropTop, 30);
+
+  // Another record's preview drops the rectangle; coming back shows the stored crop.
+  win->SelectRecord(13);
+  EXPECT_FALSE(crop.IsShown());
+  EXPECT_FALSE(win->GetCropAction()->isEnabled());
+  win->SelectRecord(12);
+  EXPECT_TRUE(crop.IsShown());
+  EXPECT_EQ(crop.GetLeft(), 40);
+  EXPECT_EQ(crop.GetWidth(), 176);
+  EXPECT_TRUE(win->GetCropAction()->isEnabled());
+
+  // Escape removes it and its drawing.
+  win->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+  QTest::keyClick(win.get(), Qt::Key_Escape);
+  EXPECT_FALSE(crop.IsShown());
+  EXPECT_FALSE(win->GetCropAction()->isEnabled());
+  EXPECT_EQ(win->GetPreviewBitmap(), clean);
+}
+
+TEST_F(EditorWindow, MakeRefusesAMissingBackWithoutAskingForAFile) {
+  QStringList faces;
+  for (int i = 0; i < 52; ++i) faces << Picture("f" + std::to_string(i) + ".bmp", 20, 30);
+  Import(5, faces);
+  BoxAnswerer boxes({QMessageBox::Ok});
+  win->MakeClick();
+  ASSERT_EQ(boxes.titles, QStringList{"Deck Editor - Zel Solitaire"});
+  EXPECT_EQ(boxes.texts[0], "To create a deck you must at least select an image\nfor the back side and for all the cards!");
+  EXPECT_EQ(dialogs->deckAsked, 0);
+}
+
+TEST_F(EditorWindow, MakeWritesTheDeckAndNamesPicturesItCouldNotRead) {
+  QStringList faces;
+  for (int i = 0; i < 52; ++i) faces << Picture("f" + std::to_string(i) + ".bmp", 44, 65);
+  Import(5, faces);
+  Import(0, {Picture("back.bmp", 44, 65)});
+  fs::remove(folder.PathOf("f20.bmp"));  // Eight of Diamonds has gone
+  dialogs->decksToSave.push_back(Path("made.deck"));
+  {
+    BoxAnswerer boxes({QMessageBox::Ok});
+    win->MakeClick();
+    ASSERT_EQ(boxes.titles, QStringList{"Warning - Deck Editor"});
+    EXPECT_TRUE(boxes.texts[0].contains("Eight of Diamonds: " + Path("f20.bmp")));
+  }
+  EXPECT_EQ(win->GetStatusText(1), "Done.");
+  EXPECT_FALSE(win->IsBusy());
+  Deck deck;
+  ASSERT_TRUE(deck.Load(folder.PathOf("made.deck")));
+  EXPECT_EQ(deck.GetCard(51)->GetValue(), 13);
+  EXPECT_EQ(deck.GetCard(51)->GetScaledBitmap().GetWidth(), 176);
+
+  // A deck file that cannot be written is reported and "Done." is not shown.
+  dialogs->decksToSave.push_back(Path("no such folder/made.deck"));
+  BoxAnswerer failed({QMessageBox::Ok, QMessageBox::Ok});
+  win->MakeClick();
+  ASSERT_GE(failed.titles.size(), 1);
+  EXPECT_EQ(failed.titles[0], "Error - Deck Editor");
+  EXPECT_NE(win->GetStatusText(1), "Done.");
+}
+
+TEST_F(EditorWindow, AboutShowsTheVersion) {
+  win->AboutClick();
+  TAboutWin* about = win->GetAboutWin();
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(about->isModal());
+  EXPECT_EQ(about->windowTitle(), "About - Zel Solitaire");
+  EXPECT_EQ(about->GetVersionLine(), "Deck Editor v1.1");
+  about->hide();
+}
+
+TEST_F(EditorWindow, CloseAsksAboutUnsavedChangesAndKeepsThePlacement) {
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  Import(1, {Picture("p.bmp")});
+  {
+    BoxAnswerer boxes({QMessageBox::Cancel});
+    EXPECT_FALSE(win->close());
+    EXPECT_TRUE(win->isVisible());
+  }
+  {
+    BoxAnswerer boxes({QMessageBox::No});
+    EXPECT_TRUE(win->close());
+  }
+  EXPECT_FALSE(EditorSettings::Open().value("DeckEditor/Forms/MainWin/Placement").toByteArray().isEmpty());
+}

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,13 +41,17 @@ TRulesWin::TRulesWin(QWidget* parent)
   font.setPixelSize(kGameFontPixels);
   game_->setFont(font);
   game_->setAlignment(Qt::AlignCenter);
-  game_->setGeometry(2, 14, 473, 28);
+  auto* gameLayout = new QVBoxLayout(gameBox);
+  gameLayout->setContentsMargins(2, 0, 2, 2);
+  gameLayout->addWidget(game_);
 
   auto* rulesBox = new QGroupBox(tr("Rules"), this);
   rulesBox->setGeometry(4, 52, 477, 265);
   rules_ = new QPlainTextEdit(rulesBox);
   rules_->setObjectName("Rules");
-  rules_->setGeometry(8, 16, 461, 245);
+  auto* rulesLayout = new QVBoxLayout(rulesBox);
+  rulesLayout->setContentsMargins(8, 2, 8, 4);
+  rulesLayout->addWidget(rules_);
   rules_->setReadOnly(true);
   rules_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

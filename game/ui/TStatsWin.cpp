@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -42,10 +43,15 @@ TStatsWin::TStatsWin(QWidget* parent)
   stats_->horizontalHeader()->setHighlightSections(false);
   stats_->setFocusPolicy(Qt::NoFocus);
   stats_->setColumnWidth(kGameColumn, kGameColumnWidth);
-  stats_->setColumnWidth(kSuccessColumn, kSuccessColumnWidth);
-  // "Played" and "Won" share what is left of the list's width.
+  // "Success %" at least as wide as its caption in the desktop's font; "Played" and "Won"
+  // share what is left of the list's width.
+  const int captionWidth =
+      stats_->horizontalHeader()->fontMetrics().horizontalAdvance(tr("Success %")) +
+      2 * stats_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+  const int successWidth = std::max(kSuccessColumnWidth, captionWidth);
+  stats_->setColumnWidth(kSuccessColumn, successWidth);
   const int frame = 2 * stats_->frameWidth();
-  const int countWidth = (kListWidth - frame - kGameColumnWidth - kSuccessColumnWidth) / 2;
+  const int countWidth = (kListWidth - frame - kGameColumnWidth - successWidth) / 2;
   stats_->setColumnWidth(kPlayedColumn, countWidth);
   stats_->setColumnWidth(kWonColumn, countWidth);
   stats_->horizontalHeader()->setStretchLastSection(true);

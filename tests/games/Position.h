@@ -41,7 +41,7 @@ inline Card& ParseCard(Deck& deck, const std::string& token) {
 
 // Replaces the deal on the table by the given piles (the game's own cells, all other cells
 // empty), lays the cells out and paints, as the window would show it.
-inline void Lay(CardGame& game, GameTable& table, std::initializer_list<Pile> piles) {
+inline void Lay(CardGame& game, GameTable& table, const std::vector<Pile>& piles) {
   table.Clear();
   game.CreateCells();
   Deck& deck = game.GetDeck();
@@ -58,6 +58,10 @@ inline void Lay(CardGame& game, GameTable& table, std::initializer_list<Pile> pi
   }
   game.Layout();
   table.Paint();
+}
+
+inline void Lay(CardGame& game, GameTable& table, std::initializer_list<Pile> piles) {
+  Lay(game, table, std::vector<Pile>(piles));
 }
 
 // The cards of a cell, bottom first, in the notation above (face-down ones with "#").
@@ -129,6 +133,7 @@ class GameFixture : public ::testing::Test {
   CardWrapper& At(int i, int index) { return *table.GetCell(i).GetWrapper(index); }
   std::string Pile(int i) { return Describe(table, i); }
   void Lay(std::initializer_list<position::Pile> piles) { position::Lay(game, table, piles); }
+  void Lay(const std::vector<position::Pile>& piles) { position::Lay(game, table, piles); }
 
   testkit::RecordingHost host;
   Deck deck;

@@ -11,6 +11,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include "ByteReader.h"
 #include "JpegCodec.h"
 
 namespace {
@@ -169,6 +170,34 @@ std::vector<uint8_t> MakeGrayJpeg(int width, int height, uint8_t level) {
 }
 
 std::vector<uint8_t> MakeCmykJpeg(int width, int height) { return Compress(width, height, JCS_CMYK, 4, 100); }
+
+uint16_t RekoWord(int image) { return uint16_t(image + 1); }  // blue and green bits only
+
+std::vector<uint8_t> MakeReko(const RekoSpec& s) {
+  constexpr int kImagesWithPlaceholders = 57;
+  ByteWriter w;
+  for (char c : std::string("PCREKO")) w.WriteU8(uint8_t(c));
+  w.WriteU16(0x1234);
+  w.WriteU32(0xAAAAAAAA);
+  w.WriteU32(0xBBBBBBBB);
+  w.WriteU16(uint16_t(s.width));
+  w.WriteU16(uint16_t(s.height));
+  w.WriteU8(uint8_t(s.depth));
+  w.WriteU8(uint8_t(s.count));
+  const int images = s.count > 52 ? kImagesWithPlaceholders : 53;
+  for (int i = 0; i < images; ++i) {
+    w.WriteU16(0xFFFF);
+    w.WriteU16(0xFFFF);
+    if (s.depth == 16) {
+      for (int p = 0; p < s.width * s.height; ++p) w.WriteU16(p == 1 && i == s.extraImage ? s.extra : RekoWord(i));
+    } else {
+      // Palette: entry 0 is this image's word, entry 1 the extra colour, the rest anything.
+      for (int e = 0; e < 256; ++e) w.WriteU16(e == 0 ? RekoWord(i) : e == 1 ? s.extra : uint16_t(e * 97));
+      for (int p = 0; p < s.width * s.height; ++p) w.WriteU8(p == 1 && i == s.extraImage ? 1 : 0);
+    }
+  }
+  return w.Bytes();
+}
 
 void FillDeck(Deck& deck, int width, int height) {
   deck.GetBack().SetImage(Picture(width, height, 200, 999));

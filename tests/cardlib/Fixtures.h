@@ -57,6 +57,19 @@ std::vector<uint8_t> MakeCmykJpeg(int width, int height);
 // card (back and placeholders too) a 176 x 260 picture of its own tint.
 void FillDeck(Deck& deck, int width = 176, int height = 260);
 
+// A REKO cardset. Image i (0 the back, 1-52 the faces, 53-56 the placeholders) has every
+// pixel of colour word RekoWord(i), except pixel (1, 0) of image `extraImage`, which is `extra`.
+struct RekoSpec {
+  int width = 3;
+  int height = 2;
+  int depth = 16;  // 16 direct colour, anything else a palette before each image
+  int count = 57;  // above 52: four placeholder images follow the faces
+  int extraImage = -1;
+  uint16_t extra = 0;
+};
+uint16_t RekoWord(int image);
+std::vector<uint8_t> MakeReko(const RekoSpec& spec);
+
 // Counts the largest single request to operator new while an AllocationWatch lives.
 class AllocationWatch {
  public:

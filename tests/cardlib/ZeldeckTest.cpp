@@ -57,6 +57,23 @@ TEST(Zeldeck, InfoListsEveryCard) {
   EXPECT_NE(r.out.find("51: value 13, suit spades, image 20x30\n"), std::string::npos);
 }
 
+TEST(Zeldeck, InfoAndExportOfACardset) {
+  TempDir dir;
+  fixtures::WriteBytes(dir.File("set.RKP"), fixtures::MakeReko({.width = 7, .height = 9, .count = 52}));
+  Result r = RunZeldeck(dir, {"info", dir.File("set.RKP")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("format: reko\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("card size: 7x9\n"), std::string::npos);
+  EXPECT_NE(r.out.find("03: value 1, suit spades, image 7x9\n"), std::string::npos);
+  EXPECT_NE(r.out.find("placeholder-1: value 0, suit clubs, image none\n"), std::string::npos);
+  r = RunZeldeck(dir, {"export", dir.File("set.RKP"), dir.File("out"), "--size=14x18"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Bitmap picture;
+  ASSERT_TRUE(BmpCodec::Decode(fixtures::ReadBytes(dir.File("out/04-2-c.bmp")), picture));
+  EXPECT_EQ(picture.GetWidth(), 14);
+  EXPECT_FALSE(fs::exists(dir.File("out/placeholder-1.bmp")));
+}
+
 TEST(Zeldeck, InfoRefusesWhatIsNoDeck) {
   TempDir dir;
   fixtures::WriteBytes(dir.File("text.deck"), {'h', 'e', 'l', 'l', 'o'});

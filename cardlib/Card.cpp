@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "Bilinear.h"
 #include "BmpCodec.h"
@@ -33,6 +34,14 @@ PictureKind KindOf(const std::string& fileName) {
 }  // namespace
 
 bool Card::LoadImage(const std::string& fileName) {
+  try {
+    return LoadPicture(fileName);
+  } catch (const std::bad_alloc&) {
+    return false;  // the card is changed only after the picture was decoded
+  }
+}
+
+bool Card::LoadPicture(const std::string& fileName) {
   const PictureKind kind = KindOf(fileName);
   if (kind == PictureKind::Unknown) return false;
   std::vector<uint8_t> bytes;

@@ -79,6 +79,8 @@ class Card {
   void TakeContentsFrom(Card& other);
 
  private:
+  bool LoadPicture(const std::string& fileName);
+
   // The loaded picture: `original` is the plain bitmap, or the decoded form of `jpeg`.
   std::vector<uint8_t> jpeg_;  // encoded stream when the picture came from a JPEG file
   bool jpegDecoded_ = true;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "ByteReader.h"
 
@@ -54,19 +55,27 @@ bool AreFacesComplete(const std::array<Card, Deck::kFaceCount>& faces) {
 Deck::Deck() { random_.seed(InitialSeed()); }
 
 bool Deck::Load(const std::string& fileName) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(fileName, bytes, kMaxDeckFileBytes)) return false;
-  return LoadFromBytes(bytes);
+  try {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(fileName, bytes, kMaxDeckFileBytes)) return false;
+    return LoadFromBytes(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;  // the deck is replaced only after everything was read, so it is intact
+  }
 }
 
 bool Deck::LoadFromBytes(std::span<const uint8_t> bytes) {
-  {
+  try {
+    {
+      ByteReader in(bytes);
+      if (IsZel(in)) return LoadZelDeck(in);
+    }
     ByteReader in(bytes);
-    if (IsZel(in)) return LoadZelDeck(in);
+    if (IsReko(in)) return LoadReko(in);
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  ByteReader in(bytes);
-  if (IsReko(in)) return LoadReko(in);
-  return false;
 }
 
 bool Deck::IsZel(ByteReader& in) { return StartsWith(in, kZelMagic, kZelMagicLength); }
@@ -161,8 +170,12 @@ std::vector<uint8_t> Deck::SaveToBytes() {
 }
 
 bool Deck::Save(const std::string& fileName) {
-  const std::vector<uint8_t> bytes = SaveToBytes();
-  return !bytes.empty() && WriteFileAtomically(fileName, bytes);
+  try {
+    const std::vector<uint8_t> bytes = SaveToBytes();
+    return !bytes.empty() && WriteFileAtomically(fileName, bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 void Deck::Resize(int width, int height) {

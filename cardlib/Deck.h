@@ -26,21 +26,25 @@ class Deck {
 
   // Loads a deck file or a REKO cardset, recognised by content. All or nothing: false and
   // the deck exactly as it was when the file cannot be read, is of no known format, ends
-  // early, or holds a picture that does not decode.
+  // early, holds a picture that does not decode, or (deck files) its 52 faces are not the 52
+  // different cards. Never throws; running out of memory is a failed load too.
   bool Load(const std::string& fileName);
   bool LoadFromBytes(std::span<const uint8_t> bytes);
 
-  // The steps of Load over a reader at the start of the file.
+  // The steps of Load. IsZel and IsReko look at the first bytes from the start of the data
+  // (only the exact 16 bytes "ZelSolitaireDeck" and the exact six bytes "PCREKO" count) and
+  // leave the reader behind the magic when it matches.
   static bool IsZel(ByteReader& in);
   static bool IsReko(ByteReader& in);
-  // Reads the rest of a file whose magic was recognised (the reader stands behind it).
+  // Read the rest of a file whose magic was recognised (the reader stands behind it), all or
+  // nothing as Load. A cardset's card size becomes the deck's; a deck file's is 176 x 260.
   bool LoadZelDeck(ByteReader& in);
   bool LoadReko(ByteReader& in);
 
   // Writes a deck file: to a temporary file beside `fileName`, renamed over it. False (and
-  // any existing file untouched) when anything failed.
+  // any existing file untouched) when anything failed, a picture too large for JPEG included.
   bool Save(const std::string& fileName);
-  // The bytes that Save writes.
+  // The bytes that Save writes; empty when a picture cannot be encoded.
   std::vector<uint8_t> SaveToBytes();
 
   // Rescales all 57 cards to width x height unless that is already the deck's size.

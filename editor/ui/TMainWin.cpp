@@ -140,6 +140,7 @@ void TMainWin::CreateCentralArea() {
     buttons_[size_t(i)] = entry;
   }
   connect(group_, &QButtonGroup::idClicked, this, &TMainWin::SelectRecord);
+  list_->setWidgetResizable(true);  // the column takes the viewport's width, buttons centred
   list_->setWidget(column);
   layout->addWidget(list_);
 
@@ -186,7 +187,8 @@ void TMainWin::SelectRecord(int index) {
   if (index < 0 || index >= DeckProject::kRecordCount) return;
   selected_ = index;
   buttons_[size_t(index)]->setChecked(true);
-  list_->ensureWidgetVisible(buttons_[size_t(index)], 0, kListSpacing);
+  // Before the first showing the viewport has no size yet and would scroll wrongly.
+  if (list_->isVisible()) list_->ensureWidgetVisible(buttons_[size_t(index)], 0, kListSpacing);
   ShowPreview();
 }
 

@@ -21,10 +21,10 @@ class Card {
   Card() = default;
 
   // Loads a picture file, the decoder chosen by the extension (case-insensitive): gif (first
-  // frame), jpg/jpeg (kept encoded, decoded on demand), bmp; ico, emf and wmf are accepted
-  // and give an empty picture. The scaled bitmap becomes the whole picture at its own size.
-  // False for any other extension, an unreadable file or undecodable data; the card is then
-  // unchanged.
+  // frame), jpg/jpeg (decoded in the fast mode; the stream is kept beside the picture), bmp;
+  // ico, emf and wmf are accepted and give an empty picture. The scaled bitmap becomes the
+  // whole picture at its own size. False for any other extension, an unreadable file or data
+  // that does not decode (see the codecs); the card is then unchanged.
   bool LoadImage(const std::string& fileName);
   // Makes `picture` the loaded picture and the scaled bitmap (used by tools that draw cards).
   void SetImage(const Bitmap& picture);
@@ -56,8 +56,9 @@ class Card {
   // are otherwise not used: the picture is as large as its JPEG stream says.
   bool Load(ByteReader& in);
   // Reads one REKO card image of width x height at the reader's position (depth 16: direct
-  // colour, else a 512-byte palette and one index byte a pixel). False, card unchanged,
-  // when the image does not fit in what remains.
+  // colour, else a 512-byte palette and one index byte a pixel); 5-bit channels widen to 8
+  // bits by repeating their top bits. False, card and reader unchanged, when width or height
+  // is not positive or the image does not fit in what remains.
   bool LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth);
   // The bytes one REKO card image of that size and depth takes; 0 when width or height is
   // not positive.

@@ -82,6 +82,11 @@ void Canvas::SetPixel(int x, int y, uint32_t color) {
 }
 
 void Canvas::XorLine(int x0, int y0, int x1, int y1, uint32_t color) {
+  // A line wholly to one side of the bitmap draws nothing; no need to walk it.
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width_ && x1 >= width_) ||
+      (y0 >= height_ && y1 >= height_)) {
+    return;
+  }
   // Bresenham; every pixel of the line is visited exactly once.
   // 64-bit error terms: coordinates far outside the bitmap must not overflow.
   const long long dx = std::llabs((long long)x1 - x0);

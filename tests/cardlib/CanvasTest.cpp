@@ -102,6 +102,9 @@ TEST(Canvas, XorTwiceRestoresAndLinesClip) {
   canvas.XorRect(Rect{-3, 5, 3, 30}, 0x0F0F0F);
   canvas.XorLine(3, 100000, 3, -100000, 0xFFFFFF);
   canvas.XorLine(3, 100000, 3, -100000, 0xFFFFFF);
+  // Lines wholly outside draw nothing (and return at once, however long they are).
+  canvas.XorLine(INT32_MIN, -1, INT32_MAX, -1, 0xFFFFFF);
+  canvas.XorLine(kSize, INT32_MIN, kSize, INT32_MAX, 0xFFFFFF);
   EXPECT_EQ(target, before);
 }
 

@@ -95,8 +95,14 @@ void UpdateCheck::Start(const QString& listUrl, const QString& product, int32_t 
     return;
   }
   if (IsReservedHost(url.host())) {
-    QTimer::singleShot(0, state->manager, [finish] {
-      finish(UpdateList::Unreachable(QStringLiteral("no update server is set up yet")));
+    const QString name = product.isEmpty() ? QStringLiteral("this program") : product;
+    QTimer::singleShot(0, state->manager, [finish, name] {
+      UpdateList::Result result = UpdateList::Unreachable(QString());
+      result.message = QStringLiteral("No update server has been set up yet, so %1 cannot "
+                                      "look for a newer version. Please see the home page "
+                                      "for news.")
+                           .arg(name);
+      finish(result);
     });
     return;
   }

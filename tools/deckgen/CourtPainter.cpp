@@ -22,7 +22,7 @@ struct Robe {
 Robe RobeOf(CardSuit suit) {
   switch (suit) {
     case Clubs: return {Palette::kBlue, Palette::kGold};
-    case Diamonds: return {Palette::kRed, Palette::kGold};
+    case Diamonds: return {QColor(0xD9, 0x9A, 0x26), Palette::kRed};
     case Hearts: return {Palette::kRed, Palette::kBlue};
     case Spades: return {QColor(0x2A, 0x2E, 0x36), Palette::kGold};
   }

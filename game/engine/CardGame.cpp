@@ -66,6 +66,8 @@ void CardGame::CardMouseUp(int, int) {
   table_.RequestRepaint();
 }
 
+void CardGame::PositionRestored() { table_.StatusMsg(""); }
+
 void CardGame::ReadStats() { LoadStats(GetStatsKey()); }
 
 void CardGame::WriteStats() { SaveStats(GetStatsKey()); }

@@ -71,6 +71,14 @@ class CardGame {
   // order, read back in the same order. Base: none.
   virtual std::vector<int32_t> SaveCounters() const { return {}; }
   virtual void RestoreCounters(std::span<const int32_t> counters) {}
+  // Whether counter `index` of SaveCounters only describes a selection (a card chosen as the
+  // first of a pair), so that a change of it alone is no move. Base: none is.
+  virtual bool IsSelectionCounter(int /*index*/) const { return false; }
+  // Runs after an undo or redo has put a position back (cells, flags, counters): the game
+  // drops any selection (no card carries wfSelected any more) and shows the status text it
+  // shows in that position. Base: the empty status text, so that no message of a later
+  // position stays.
+  virtual void PositionRestored();
 
   // ---- Non-virtual operations ----
   const std::string& GetName() const { return name_; }

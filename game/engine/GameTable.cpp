@@ -20,12 +20,26 @@ GameTable::GameTable(Deck& deck, TableHost& host) : deck_(deck), host_(host) {
   Clear();
 }
 
-GameTable::~GameTable() { Clear(); }
+GameTable::~GameTable() {
+  // The host may be going away too: the history goes without a word.
+  undo_.clear();
+  redo_.clear();
+  Clear();
+}
+
+void GameTable::SetGame(CardGame* game) {
+  if (game == game_) return;
+  game_ = game;
+  gestureStart_.reset();
+  DropHistory();
+}
 
 void GameTable::Clear() {
   pressedWrapper_ = nullptr;
   captured_ = false;
   tableLeftPress_ = false;
+  gestureStart_.reset();
+  DropHistory();
   cells_.clear();
   wrappers_.clear();
   askAgain_ = true;
@@ -165,6 +179,7 @@ void GameTable::PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton b
 
 void GameTable::MousePress(int x, int y, MouseButton button) {
   if (captured_) return;  // a second button during a drag belongs to the same gesture
+  BeginGesture();
   if (CardWrapper* wrapper = SpriteAtPos(x, y)) {
     tableLeftPress_ = false;
     PressOnWrapper(wrapper, x, y, button);
@@ -191,6 +206,13 @@ void GameTable::MouseMove(int x, int y) {
 
 void GameTable::MouseRelease(int x, int y, MouseButton button) {
   if (captured_ && button != captureButton_) return;
+  // A release whose press the table never saw is a gesture of its own.
+  if (!gestureStart_) BeginGesture();
+  DeliverRelease(x, y, button);
+  RecordGesture();
+}
+
+void GameTable::DeliverRelease(int x, int y, MouseButton button) {
   const bool tableClick = tableLeftPress_ && button == MouseButton::Left && x >= 0 &&
                           x < width_ && y >= 0 && y < height_;
   tableLeftPress_ = false;
@@ -234,6 +256,7 @@ void GameTable::MouseDoubleClick(int x, int y, MouseButton button) {
     MousePress(x, y, button);
     return;
   }
+  BeginGesture();
   tableLeftPress_ = false;
   if (button == MouseButton::Left && game_) {
     int cell = -1;
@@ -243,4 +266,53 @@ void GameTable::MouseDoubleClick(int x, int y, MouseButton button) {
   }
   // The double-click's press goes to the same sprite, wherever the double-click moved it.
   PressOnWrapper(wrapper, x, y, button);
+}
+
+void GameTable::BeginGesture() {
+  gestureStart_.reset();
+  if (game_) gestureStart_ = TablePosition::Take(*this);
+}
+
+void GameTable::RecordGesture() {
+  if (!gestureStart_) return;
+  TablePosition before = std::move(*gestureStart_);
+  gestureStart_.reset();
+  if (!game_ || before.SamePlay(TablePosition::Take(*this), game_)) return;
+  const bool couldUndo = CanUndo();
+  const bool couldRedo = CanRedo();
+  undo_.push_back(std::move(before));
+  redo_.clear();
+  NotifyHistory(couldUndo, couldRedo);
+}
+
+bool GameTable::Undo() { return StepHistory(undo_, redo_); }
+
+bool GameTable::Redo() { return StepHistory(redo_, undo_); }
+
+bool GameTable::StepHistory(std::vector<TablePosition>& from, std::vector<TablePosition>& to) {
+  // While a card is held, the drag would go on with cards that the restore has moved.
+  if (from.empty() || !game_ || captured_) return false;
+  const bool couldUndo = CanUndo();
+  const bool couldRedo = CanRedo();
+  // A press on the bare table whose release is still to come: that release takes the
+  // position anew, after this step.
+  gestureStart_.reset();
+  to.push_back(TablePosition::Take(*this));
+  const TablePosition target = std::move(from.back());
+  from.pop_back();
+  target.Restore(*this);
+  NotifyHistory(couldUndo, couldRedo);
+  return true;
+}
+
+void GameTable::DropHistory() {
+  const bool couldUndo = CanUndo();
+  const bool couldRedo = CanRedo();
+  undo_.clear();
+  redo_.clear();
+  NotifyHistory(couldUndo, couldRedo);
+}
+
+void GameTable::NotifyHistory(bool couldUndo, bool couldRedo) {
+  if (couldUndo != CanUndo() || couldRedo != CanRedo()) host_.HistoryChanged();
 }

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "Mask.h"
+#include "TablePosition.h"
 
 class CardGame;
 class CardWrapper;
@@ -38,13 +40,15 @@ class GameTable {
   GameTable(const GameTable&) = delete;
   GameTable& operator=(const GameTable&) = delete;
 
-  // The game that receives every event; not owned; nullptr ignores events.
-  void SetGame(CardGame* game) { game_ = game; }
+  // The game that receives every event; not owned; nullptr ignores events. Another game than
+  // the current one drops the undo history (its positions hold the old game's counters).
+  void SetGame(CardGame* game);
   CardGame* GetGame() const { return game_; }
   Deck& GetDeck() { return deck_; }
   TableHost& GetHost() { return host_; }
 
-  // Destroys every sprite and cell of the deal, ends any drag, and lets GameOver ask again.
+  // Destroys every sprite and cell of the deal, ends any drag, drops the undo history (its
+  // positions name the destroyed sprites), and lets GameOver ask again.
   void Clear();
 
   // The table's own size in pixels. The host calls SetSize whenever its widget changes size;
@@ -133,9 +137,42 @@ class GameTable {
   bool HasCapture() const { return captured_; }
   CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
 
+  // ---- Undo and redo ----
+  // Every gesture of the event interface (a press, or a double-click, up to its release) is
+  // one player action. The table takes the position (TablePosition) when the gesture begins
+  // and compares it with the position when the release has been handled: if the position of
+  // play changed (anything but a drag in progress, a selection and the game's selection
+  // counters), the position before becomes an undo step and the redo steps are dropped. A
+  // refused move, a selection alone or a click that changes nothing makes no step.
+  // The history is unlimited; Clear (every new deal) and a change of game drop it;
+  // ResizeCards keeps it. Statistics never change by undo or redo. The host hears of every
+  // change of CanUndo or CanRedo through TableHost::HistoryChanged.
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  int GetUndoCount() const { return int(undo_.size()); }
+  int GetRedoCount() const { return int(redo_.size()); }
+  // Puts back the position before the last step (the current one becomes a redo step), with
+  // no card selected and the game's status text for it (CardGame::PositionRestored), and
+  // asks for a repaint. False, and nothing changes, when there is nothing to undo, no game is
+  // set, or a card is held by the mouse.
+  bool Undo();
+  // Makes the last undone step again by putting back the position after it; false, and
+  // nothing changes, as for Undo.
+  bool Redo();
+
  private:
   void PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton button);
+  void DeliverRelease(int x, int y, MouseButton button);
   bool AnyMoving() const;
+  // The position at the start of a gesture; RecordGesture compares it with the position at its
+  // end and keeps it as an undo step when the two differ.
+  void BeginGesture();
+  void RecordGesture();
+  // Moves the current position onto `to` and puts the top of `from` back; false when refused.
+  bool StepHistory(std::vector<TablePosition>& from, std::vector<TablePosition>& to);
+  void DropHistory();
+  // Tells the host when CanUndo or CanRedo differs from the values given.
+  void NotifyHistory(bool couldUndo, bool couldRedo);
 
   Deck& deck_;
   TableHost& host_;
@@ -157,4 +194,7 @@ class GameTable {
   bool tableLeftPress_ = false;
   bool askAgain_ = true;
   bool dealPending_ = false;
+  std::optional<TablePosition> gestureStart_;
+  std::vector<TablePosition> undo_;  // the oldest first
+  std::vector<TablePosition> redo_;  // the next step to redo last
 };

@@ -42,4 +42,8 @@ class TableHost {
   // Diplomat's level dialog, preset with `preset`: 0 (normal) or 1 (hard) when chosen with OK,
   // or `preset` unchanged when the dialog was closed otherwise.
   virtual int AskDiplomatLevel(int preset) = 0;
+
+  // GameTable::CanUndo or GameTable::CanRedo has changed (for the window's Undo and Redo
+  // items). Base: nothing.
+  virtual void HistoryChanged() {}
 };

@@ -70,6 +70,12 @@ void FreeCell::RestoreCounters(std::span<const int32_t> counters) {
   if (!counters.empty()) cardsToMove_ = int16_t(counters[0]);
 }
 
+void FreeCell::PositionRestored() { ShowCardsToMove(); }
+
+void FreeCell::ShowCardsToMove() {
+  table_.StatusMsg("Cards to move: " + std::to_string(cardsToMove_));
+}
+
 int FreeCell::RunLength(const TableCell& cell) {
   const int count = cell.GetCount();
   if (count == 0) return 0;
@@ -167,7 +173,7 @@ void FreeCell::AutoPlay() {
     };
     for (int c = kFirstFreeCell; c <= kLastFreeCell; ++c) offer(c);
     for (int c = kFirstColumn; c <= kLastColumn; ++c) offer(c);
-    table_.StatusMsg("Cards to move: " + std::to_string(cardsToMove_));
+    ShowCardsToMove();
   }
 }
 

@@ -35,6 +35,8 @@ class FreeCell : public CardGame {
 
   std::vector<int32_t> SaveCounters() const override { return {cardsToMove_}; }
   void RestoreCounters(std::span<const int32_t> counters) override;
+  // After an undo or redo: "Cards to move: " with the restored count.
+  void PositionRestored() override;
 
   // How many cards, counted from the top of `source`, may go to `target`; 0 refuses. A run too
   // long for the free space, aimed at a non-empty column, shows "You can only move N cards!".
@@ -56,6 +58,7 @@ class FreeCell : public CardGame {
 
  private:
   int MoveLimit() const;
+  void ShowCardsToMove();
   void CheckWin();
 
   int16_t cardsToMove_ = kDeckCards;

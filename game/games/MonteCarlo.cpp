@@ -18,6 +18,8 @@ constexpr int kExtraWidth = 54;  // seven gaps of 6 pixels plus the free column'
 constexpr int kExtraHeight = 30;
 constexpr int kSideColumn = 6;   // the stock and removed pile stand in the seventh column
 constexpr int kStockCards = Deck::kFaceCount - MonteCarlo::kGridCells;
+// SaveCounters writes pairsRemoved first; the selection follows it.
+constexpr int kPairsCounter = 0;
 }  // namespace
 
 MonteCarlo::MonteCarlo(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
@@ -62,6 +64,13 @@ void MonteCarlo::RestoreCounters(std::span<const int32_t> counters) {
   pairsRemoved_ = counters[0];
   selectionActive_ = counters[1] != 0;
   selectedCell_ = counters[2];
+}
+
+bool MonteCarlo::IsSelectionCounter(int index) const { return index != kPairsCounter; }
+
+void MonteCarlo::PositionRestored() {
+  selectionActive_ = false;
+  ShowCount();
 }
 
 void MonteCarlo::ShowCount() { table_.StatusMsg(kStatusPrefix + std::to_string(pairsRemoved_)); }

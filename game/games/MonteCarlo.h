@@ -37,6 +37,10 @@ class MonteCarlo : public CardGame {
 
   std::vector<int32_t> SaveCounters() const override;
   void RestoreCounters(std::span<const int32_t> counters) override;
+  // `selectionActive` and `selectedCell` describe the selection only.
+  bool IsSelectionCounter(int index) const override;
+  // After an undo or redo: no card selected, "Pairs removed: " with the restored count.
+  void PositionRestored() override;
 
   int32_t GetPairsRemoved() const { return pairsRemoved_; }
   bool IsSelectionActive() const { return selectionActive_; }

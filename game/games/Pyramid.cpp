@@ -19,6 +19,8 @@ constexpr int kExtraHeight = 34;
 constexpr int kColumns = 7;       // card positions across the table
 constexpr int kWasteColumn = 6;
 constexpr int kStockCards = Deck::kFaceCount - Pyramid::kPyramidCards;
+// SaveCounters writes cardsRemoved first; the place of the selected card follows it.
+constexpr int kRemovedCounter = 0;
 }  // namespace
 
 Pyramid::Pyramid(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
@@ -75,6 +77,13 @@ void Pyramid::RestoreCounters(std::span<const int32_t> counters) {
   selected_ = nullptr;
   if (counters[1] >= 0 && counters[1] < table_.GetCellCount())
     selected_ = table_.GetCell(counters[1]).GetWrapper(counters[2]);
+}
+
+bool Pyramid::IsSelectionCounter(int index) const { return index != kRemovedCounter; }
+
+void Pyramid::PositionRestored() {
+  Deselect();
+  table_.StatusMsg(kStatusPrefix + std::to_string(cardsRemoved_));
 }
 
 bool Pyramid::IsFree(int index) const {

@@ -46,6 +46,10 @@ class Pyramid : public CardGame {
 
   std::vector<int32_t> SaveCounters() const override;
   void RestoreCounters(std::span<const int32_t> counters) override;
+  // The place of the selected card describes the selection only.
+  bool IsSelectionCounter(int index) const override;
+  // After an undo or redo: no card selected, "Cards removed: " with the restored count.
+  void PositionRestored() override;
 
   int32_t GetCardsRemoved() const { return cardsRemoved_; }
   CardWrapper* GetSelected() const { return selected_; }

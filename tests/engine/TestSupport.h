@@ -74,6 +74,7 @@ class RecordingHost : public TableHost {
     levelPresets.push_back(preset);
     return levelAnswer < 0 ? preset : levelAnswer;
   }
+  void HistoryChanged() override { ++historyChanges; }
 
   // Runs the posted deals as the event loop would, after the event.
   void RunPosted() {
@@ -94,6 +95,7 @@ class RecordingHost : public TableHost {
   std::vector<std::function<void()>> posted;
   std::vector<int> levelPresets;
   int levelAnswer = -1;  // -1: keep the preset (dialog closed without OK)
+  int historyChanges = 0;
 };
 
 // Colours of the test deck's pictures, distinct for every card.

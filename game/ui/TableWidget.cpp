@@ -1,7 +1,11 @@
 #include "TableWidget.h"
 
+#include "Canvas.h"
 #include "CardWrapper.h"
 #include "MessageHook.h"
+#include "TDiplomatLevelWin.h"
+#include "TSpiderLevelWin.h"
+#include "TableCell.h"
 
 #include <QApplication>
 #include <QImage>
@@ -48,7 +52,10 @@ void TableWidget::SetTableSize(int width, int height) {
 
 void TableWidget::RequestRepaint() {
   composePending_ = true;
-  if (!inDragStep_) update();
+  if (!inDragStep_) {
+    EndDragFrame();
+    update();
+  }
 }
 
 void TableWidget::ResizeTableBy(int dWidth, int dHeight) {
@@ -75,11 +82,12 @@ void TableWidget::PostNewDeal(std::function<void()> deal) {
   QMetaObject::invokeMethod(this, [deal = std::move(deal)] { deal(); }, Qt::QueuedConnection);
 }
 
-int TableWidget::AskSpiderLevel(int preset) { return preset; }
+int TableWidget::AskSpiderLevel(int preset) { return TSpiderLevelWin::Ask(window(), preset); }
 
-int TableWidget::AskDiplomatLevel(int preset) { return preset; }
+int TableWidget::AskDiplomatLevel(int preset) { return TDiplomatLevelWin::Ask(window(), preset); }
 
 void TableWidget::ComposeIfNeeded() {
+  if (dragFrameValid_) return;  // the drag frame is current
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&
       table_.GetOffscreen().GetHeight() == table_.GetHeight()) {
     return;
@@ -88,9 +96,38 @@ void TableWidget::ComposeIfNeeded() {
   composePending_ = false;
 }
 
+void TableWidget::EndDragFrame() { dragFrameValid_ = false; }
+
+void TableWidget::ComposeDragStep(const QRect& dirty) {
+  const int width = table_.GetWidth();
+  const int height = table_.GetHeight();
+  const uint32_t background = table_.GetBackground();
+  if (!dragFrameValid_) {
+    // The two layers keep their memory from drag to drag while the table keeps its size.
+    if (restingLayer_.GetWidth() != width || restingLayer_.GetHeight() != height) {
+      restingLayer_.Resize(width, height);
+      dragFrame_.Resize(width, height);
+    }
+    Canvas resting(restingLayer_);
+    resting.FillRect(Rect{0, 0, width, height}, background, kBlack);
+    for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
+    Canvas(dragFrame_).Draw(0, 0, restingLayer_);
+  } else {
+    const QRect area = dirty & QRect(0, 0, width, height);
+    if (!area.isEmpty()) {
+      Canvas(dragFrame_).DrawPart(area.x(), area.y(), restingLayer_,
+                                  Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    }
+  }
+  Canvas frame(dragFrame_);
+  for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
+  dragFrameValid_ = true;
+  composePending_ = false;
+}
+
 void TableWidget::paintEvent(QPaintEvent* event) {
   ComposeIfNeeded();
-  const Bitmap& offscreen = table_.GetOffscreen();
+  const Bitmap& offscreen = dragFrameValid_ ? dragFrame_ : table_.GetOffscreen();
   if (offscreen.IsEmpty()) return;
   // The bitmap's words are 0x??RRGGBB, which is Format_RGB32; the image shares the pixels.
   const QImage image(reinterpret_cast<const uchar*>(offscreen.Data()), offscreen.GetWidth(),
@@ -109,6 +146,7 @@ void TableWidget::paintEvent(QPaintEvent* event) {
 
 void TableWidget::resizeEvent(QResizeEvent* event) {
   table_.SetSize(width(), height());
+  EndDragFrame();
   composePending_ = true;
   QWidget::resizeEvent(event);
 }
@@ -137,10 +175,21 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   // A drag step moves only the lifted cards: show again just where they were and are.
   const QRect before = MovingArea();
+  const bool changePending = composePending_;
   inDragStep_ = true;
   table_.MouseMove(at.x(), at.y());
   inDragStep_ = false;
-  if (composePending_) update(before | MovingArea());
+  const QRect after = MovingArea();
+  if (changePending) {
+    // Something else changed since the last paint, and a full paint is on its way already.
+    return;
+  }
+  if (before.isEmpty() && after.isEmpty()) {
+    composePending_ = false;  // nothing lifted, nothing moved
+    return;
+  }
+  ComposeDragStep(before | after);
+  update(before | after);
 }
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -149,6 +198,12 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   ComposeIfNeeded();
   const QPoint at = event->position().toPoint();
   table_.MouseRelease(at.x(), at.y(), *button);
+  if (dragFrameValid_) {
+    // The game took the release without asking for a repaint: the drag's layers end anyway.
+    EndDragFrame();
+    composePending_ = true;
+    update();
+  }
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "Bitmap.h"
 #include "GameTable.h"
 #include "TableHost.h"
 
@@ -12,11 +13,16 @@ class Deck;
 // off-screen bitmap with one drawImage per paint. The widget's size is the table's size: a
 // game's layout sets it through ResizeTableBy, and the main window fits itself around it.
 //
-// Painting: every RequestRepaint marks the table for composing and invalidates the whole
-// widget, except during a drag, when only the area that the lifted cards left and entered is
-// shown again (the composed bitmap is still the whole table). A paint that follows no change
-// (an expose) only shows the bitmap again. Before a press is handed on, a pending compose is
-// done, so that the hit test sees every card at the place it is shown at.
+// Painting: every RequestRepaint marks the table for composing (GameTable::Paint) and
+// invalidates the whole widget. A paint that follows no change (an expose) only shows the
+// bitmap again. Before a press is handed on, a pending compose is done, so that the hit test
+// sees every card at the place it is shown at.
+//
+// Drag steps take a shorter way with the same result: at the first step of a drag the cards
+// that stay put are composed once into a layer of their own (the resting pass of every cell, as
+// GameTable::Paint does it); each step then restores only the area that the lifted cards left
+// from that layer, draws the moving pass over it, and shows just the area they left and
+// entered. The two layers keep their memory between drags while the table keeps its size.
 class TableWidget : public QWidget, public TableHost {
   Q_OBJECT
 
@@ -37,7 +43,7 @@ class TableWidget : public QWidget, public TableHost {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void Beep() override;
   void PostNewDeal(std::function<void()> deal) override;
-  // The level dialogs: until they exist, the preset is kept.
+  // The level dialogs (TSpiderLevelWin, TDiplomatLevelWin), modal over the main window.
   int AskSpiderLevel(int preset) override;
   int AskDiplomatLevel(int preset) override;
 
@@ -60,10 +66,16 @@ class TableWidget : public QWidget, public TableHost {
  private:
   // Composes the table if a change is pending.
   void ComposeIfNeeded();
+  // One drag step into dragFrame_: `dirty` is the area the lifted cards left and entered.
+  void ComposeDragStep(const QRect& dirty);
+  void EndDragFrame();
   // The union of the lifted cards' rectangles (widget pixels), empty when none is lifted.
   QRect MovingArea() const;
 
   GameTable table_;
+  Bitmap restingLayer_;  // during a drag: the table without the lifted cards
+  Bitmap dragFrame_;     // during a drag: what is shown
+  bool dragFrameValid_ = false;
   bool composePending_ = true;
   bool inDragStep_ = false;
   bool firstDealShown_ = false;

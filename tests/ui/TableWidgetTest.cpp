@@ -176,6 +176,23 @@ TEST_F(TableWidgetTest, DragMovesTheLiftedCardWithThePointer) {
   EXPECT_TRUE(painted.contains(after));
   EXPECT_FALSE(painted.contains(QRect(300, 200, 10, 10)));
 
+  // More steps, then what is shown must be exactly what the table composes itself.
+  for (int step = 1; step <= 5; ++step) {
+    SendMouse(*widget_, QEvent::MouseMove, {kCellLeft + 45 + 37 * step, kCellTop + 25 + 11 * step},
+              Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  widget_->GetTable().Paint();
+  const Bitmap& composed = widget_->GetTable().GetOffscreen();
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFF) != (composed.GetPixel(x, y) & 0xFFFFFF)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+
   SendMouse(*widget_, QEvent::MouseButtonRelease, {-20, 500}, Qt::LeftButton);
   EXPECT_EQ(game_->log.back(), "up -20 500");
   // A move without a pressed button moves nothing.

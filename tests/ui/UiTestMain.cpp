@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TLevelWin.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   setenv("ZEL_UPDATE_URL", "http://127.0.0.1:9/updates.txt", 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  // A deal of Spider or Diplomat asks its level: closed without OK, it keeps the preset.
+  TLevelWin::SetRunner([](TLevelWin& dialog) { dialog.reject(); });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,10 +1,16 @@
 #include "TMsgWin.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+constexpr int kExposeWaitMs = 200;
+}
 
 TMsgWin::TMsgWin(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -26,8 +32,12 @@ void TMsgWin::ShowNow() {
   }
   show();
   raise();
-  // Let the window system map the window, then paint it now: the caller blocks the loop.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The caller blocks the event loop next: wait (briefly) until the window system has mapped
+  // the window, then paint it now.
+  QDeadlineTimer deadline(kExposeWaitMs);
+  do {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired());
   repaint();
 }
 

@@ -183,7 +183,11 @@ void FreeCell::CardDblClick(CardWrapper*, int cell, int) {
     bool placed = false;
     for (int f = kFirstFreeCell; f <= kLastFreeCell && top; ++f) {
       if (CanMove(cell, f) != 0) {
-        table_.GetCell(f).AddCard(top);
+        TableCell& freeCell = table_.GetCell(f);
+        freeCell.AddCard(top);
+        // The press that ends the double-click lifts this card; its release must find it in
+        // the free cell, not still over its column, or the drop would put it back there.
+        top->SetPosition(freeCell.GetLeft(), freeCell.GetTop());
         placed = true;
         break;
       }

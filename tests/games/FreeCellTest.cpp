@@ -187,6 +187,20 @@ TEST_F(FreeCellGame, DoubleClickSendsAColumnCardToAFreeCell) {
   EXPECT_EQ(host.LastStatus(), "") << "AutoPlay and the empty status even after the beep";
 }
 
+// The press that follows a double-click lifts the card that went to the free cell; its release
+// must leave it there: no beep, and never back onto the column it came from.
+TEST_F(FreeCellGame, DoubleClickedTopCardStaysInItsFreeCell) {
+  LayPosition({{8, "6S 5H"}, {9, "9C"}});
+  position::DoubleClickOn(table, Top(8));
+  EXPECT_EQ(Pile(0), "5H");
+  EXPECT_EQ(Pile(8), "6S");
+  EXPECT_EQ(host.beeps, 0);
+  position::DoubleClickOn(table, Top(9));
+  EXPECT_EQ(Pile(1), "9C");
+  EXPECT_EQ(Pile(9), "");
+  EXPECT_EQ(host.beeps, 0);
+}
+
 TEST_F(FreeCellGame, WholeGameToAWinAsksOnceAndCountsOnce) {
   const int wonBefore = game.GetWon();
   LayPosition({{4, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C"},

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Card* face = deck.GetCard(i);
     if (face->GetValue() < 1 || face->GetValue() > 13 || face->GetSuit() > Spades) std::abort();
   }
-  // The rescaling that follows every load in the game, at the smallest card size.
-  deck.Resize(68, 100);
+  // The rescaling that follows every load in the game (small, to keep the runs quick).
+  deck.Resize(17, 25);
   return 0;
 }

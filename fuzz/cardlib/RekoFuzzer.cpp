@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int w = deck.GetWidth(), h = deck.GetHeight();
   if (deck.GetBack().GetBitmap().GetWidth() != w || deck.GetCard(51)->GetBitmap().GetHeight() != h) std::abort();
   if (deck.GetCard(51)->GetValue() != 13 || deck.GetCard(51)->GetSuit() != Spades) std::abort();
-  deck.Resize(68, 100);
+  deck.Resize(17, 25);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "TableWidget.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -78,6 +79,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   setCentralWidget(table_);
   connect(table_, &TableWidget::StatusChanged, this, &TMainWin::ShowStatus);
   connect(table_, &TableWidget::TableResized, this, [this] { layout()->activate(); });
+  connect(table_, &TableWidget::UndoStateChanged, this, &TMainWin::UpdateUndoItems);
   if (qEnvironmentVariableIsSet("ZEL_TRACE_STARTUP")) {
     connect(table_, &TableWidget::FirstDealPainted, this, [] {
       const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -118,11 +120,20 @@ TMainWin::~TMainWin() {
 
 void TMainWin::BuildMenus() {
   QMenu* gameMenu = menuBar()->addMenu(tr("&Game"));
-  gameMenu->addAction(tr("&Restart"), this, &TMainWin::RestartClick);
+  gameMenu->addAction(tr("&Restart"), this, &TMainWin::RestartClick)
+      ->setShortcut(QKeySequence(Qt::Key_F2));
+  undoAction_ = gameMenu->addAction(tr("&Undo"), this, &TMainWin::UndoClick);
+  undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undoAction_->setEnabled(false);
+  redoAction_ = gameMenu->addAction(tr("&Redo"), this, &TMainWin::RedoClick);
+  redoAction_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  redoAction_->setEnabled(false);
   gameMenu->addSeparator();
   gameMenu->addAction(tr("&Statistics..."), this, &TMainWin::Statistics1Click);
   gameMenu->addSeparator();
-  gameMenu->addAction(tr("E&xit"), this, &TMainWin::ExitClick);
+  gameMenu->addAction(tr("E&xit"), this, &TMainWin::ExitClick)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* optionsMenu = menuBar()->addMenu(tr("&Options"));
   QMenu* gameTypeMenu = optionsMenu->addMenu(tr("Game &type"));
@@ -323,6 +334,20 @@ QString TMainWin::GetStatusText() const { return statusText_->text(); }
 
 void TMainWin::RestartClick() {
   if (game_) game_->NewGame();
+}
+
+void TMainWin::UndoClick() {
+  if (table_) table_->GetTable().Undo();
+}
+
+void TMainWin::RedoClick() {
+  if (table_) table_->GetTable().Redo();
+}
+
+void TMainWin::UpdateUndoItems() {
+  if (!table_) return;
+  undoAction_->setEnabled(table_->GetTable().CanUndo());
+  redoAction_->setEnabled(table_->GetTable().CanRedo());
 }
 
 void TMainWin::Statistics1Click() {

@@ -96,10 +96,15 @@ class TMainWin : public QMainWindow {
   QAction* GetCardSizeAction(int tag) const { return cardSizeActions_.at(size_t(tag)); }
   QAction* GetGameTypeAction(int tag) const { return gameTypeActions_.at(size_t(tag)); }
   QAction* GetAutoUpdateAction() const { return autoUpdateAction_; }
+  QAction* GetUndoAction() const { return undoAction_; }
+  QAction* GetRedoAction() const { return redoAction_; }
   const UpdateInfo& GetUpdateInfo() const { return updateInfo_; }
 
  public slots:
   void RestartClick();
+  // Take the last move back, or make the last move taken back again (GameTable::Undo/Redo).
+  void UndoClick();
+  void RedoClick();
   void Statistics1Click();
   void ExitClick();
   void GameTypeMenuClick(int tag);
@@ -126,6 +131,8 @@ class TMainWin : public QMainWindow {
   void FormShow();
   void FormClose();
   void StartTimerTimer();
+  // Enables "&Undo" and "&Redo" when the table has something to undo or redo.
+  void UpdateUndoItems();
   // Deck::Load and, on success, Deck::Resize to the card size; a failure leaves the deck as it
   // was.
   bool LoadDeckFile(const QString& path);
@@ -150,6 +157,8 @@ class TMainWin : public QMainWindow {
   std::array<QAction*, kCardSizes.size()> cardSizeActions_{};
   std::array<QAction*, 6> gameTypeActions_{};
   QAction* autoUpdateAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   RecentDecks* recentDecks_ = nullptr;
   FormStorage* formStorage_ = nullptr;

@@ -86,6 +86,8 @@ int TableWidget::AskSpiderLevel(int preset) { return TSpiderLevelWin::Ask(window
 
 int TableWidget::AskDiplomatLevel(int preset) { return TDiplomatLevelWin::Ask(window(), preset); }
 
+void TableWidget::HistoryChanged() { emit UndoStateChanged(); }
+
 void TableWidget::ComposeIfNeeded() {
   if (dragFrameValid_) return;  // the drag frame is current
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&

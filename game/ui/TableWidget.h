@@ -46,6 +46,7 @@ class TableWidget : public QWidget, public TableHost {
   // The level dialogs (TSpiderLevelWin, TDiplomatLevelWin), modal over the main window.
   int AskSpiderLevel(int preset) override;
   int AskDiplomatLevel(int preset) override;
+  void HistoryChanged() override;
 
  signals:
   // A status text of the game for the main window's second status panel.
@@ -54,6 +55,8 @@ class TableWidget : public QWidget, public TableHost {
   void TableResized();
   // The first paint that showed a dealt table has reached the screen.
   void FirstDealPainted();
+  // GameTable::CanUndo or GameTable::CanRedo has changed.
+  void UndoStateChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

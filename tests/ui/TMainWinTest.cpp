@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -78,7 +79,7 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
   };
   const QList<QAction*> top = win.menuBar()->actions();
   EXPECT_EQ(captions(top[0]->menu()),
-            QStringList({"&Restart", "-", "&Statistics...", "-", "E&xit"}));
+            QStringList({"&Restart", "&Undo", "&Redo", "-", "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
                                                    "Open &deck...", "&Recent decks"}));
   EXPECT_EQ(captions(top[2]->menu()),
@@ -94,6 +95,49 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
   EXPECT_TRUE(win.GetAutoUpdateAction()->isCheckable());
   EXPECT_FALSE(options[5]->isEnabled());  // no recent deck yet
   EXPECT_EQ(win.windowTitle(), "Zel Solitaire");
+}
+
+TEST_F(MainWinTest, UndoAndRedoItemsFollowTheTableAndTheKeysWork) {
+  TMainWin& win = Create();
+  win.show();
+  if (!win.GetGame()) GTEST_SKIP() << "Klondike is not built yet";
+  QAction* undo = win.GetUndoAction();
+  QAction* redo = win.GetRedoAction();
+  const QList<QAction*> gameItems = win.menuBar()->actions()[0]->menu()->actions();
+  EXPECT_EQ(gameItems[0]->shortcut(), QKeySequence(Qt::Key_F2));
+  EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(redo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  EXPECT_EQ(gameItems.back()->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+
+  // A click on Klondike's stock (cell 7) turns three cards: one step.
+  TableWidget* widget = win.GetTableWidget();
+  GameTable& table = widget->GetTable();
+  const TableCell& stock = table.GetCell(7);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(stock.GetLeft() + 10, stock.GetTop() + 10));
+  ASSERT_EQ(stock.GetCount(), 21);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(stock.GetCount(), 24);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+
+  win.activateWindow();
+  // The keys reach the menu items only in the active window.
+  if (QTest::qWaitForWindowActive(&win)) {
+    QTest::keyClick(&win, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stock.GetCount(), 21) << "Ctrl+Y redoes";
+    QTest::keyClick(&win, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stock.GetCount(), 24) << "Ctrl+Z undoes";
+    QTest::keyClick(&win, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stock.GetCount(), 21) << "Ctrl+Shift+Z redoes";
+  }
+
+  win.RestartClick();
+  EXPECT_FALSE(undo->isEnabled()) << "a new deal starts without history";
+  EXPECT_FALSE(redo->isEnabled());
 }
 
 TEST_F(MainWinTest, FirstStartWithAnEmptyStore) {

@@ -8,7 +8,6 @@
 #include "TStatsWin.h"
 #include "UiTestSupport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -156,25 +155,6 @@ TEST_F(RulesWinTest, ReadsLatin1TextThatIsNotUtf8) {
   EXPECT_EQ(win.GetRulesText(), QString::fromUtf8("Carr\u00E9 de rois\n"));
 }
 
-// Records the addresses that the windows ask the desktop to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  UrlRecorder() {
-    QDesktopServices::setUrlHandler("https", this, "Open");
-    QDesktopServices::setUrlHandler("mailto", this, "Open");
-  }
-  ~UrlRecorder() override {
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("mailto");
-  }
-  QList<QUrl> urls;
-
- public slots:
-  void Open(const QUrl& url) { urls.append(url); }
-};
-
 TEST(VersionFormatTest, FillsTwoPlaceholdersOnce) {
   EXPECT_EQ(TAboutWin::FormatVersion("Zel Solitaire v%d.%d\nnotice"), "Zel Solitaire v1.3\nnotice");
   EXPECT_EQ(TAboutWin::FormatVersion("Zel Solitaire v1.3\nnotice"), "Zel Solitaire v1.3\nnotice");
@@ -211,4 +191,3 @@ TEST(MsgWinTest, BorderlessNoticeWithItsFixedText) {
 
 }  // namespace
 
-#include "SmallWindowsTest.moc"

@@ -340,6 +340,36 @@ TEST_F(MainWinTest, AutomaticUpdateItemIsKept) {
   EXPECT_FALSE(Create().GetAutoUpdateAction()->isChecked());
 }
 
+TEST_F(MainWinTest, WebItemsOpenTheirPagesThroughTheDesktop) {
+  TMainWin& win = Create();
+  UrlRecorder recorder;
+  win.Homepage1Click();
+  win.Feedback1Click();
+  win.Sendagifttotheauthor1Click();
+  ASSERT_EQ(recorder.urls.size(), 3);
+  EXPECT_EQ(recorder.urls[0].scheme(), "https");
+  EXPECT_EQ(recorder.urls[1].scheme(), "mailto");
+  EXPECT_EQ(recorder.urls[2].scheme(), "https");
+  EXPECT_NE(recorder.urls[0], recorder.urls[2]);
+}
+
+TEST_F(MainWinTest, UpdateCheckOnRequestSaysWhatHappened) {
+  // The test program points the update list at a closed local port.
+  MessageRecorder messages;
+  TMainWin& win = Create();
+  const UpdateInfo& info = win.GetUpdateInfo();
+  EXPECT_STREQ(info.productName, "Zel Solitaire");
+  EXPECT_EQ(info.version, 0x00010003);
+  EXPECT_EQ(info.reserved1, 0);
+  EXPECT_EQ(info.reserved2, 0);
+  EXPECT_STREQ(info.settingsKey, "Software\\ZelSoftware\\ZelSolitaire");
+  win.Checkforupdates1Click();
+  ASSERT_TRUE(WaitFor([&] { return !messages.Messages().empty(); }, 5000));
+  EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(messages.Messages()[0].title.endsWith(" - Zel Solitaire"));
+  EXPECT_FALSE(messages.Messages()[0].text.isEmpty());
+}
+
 // ---- With a dealt game ----
 
 TEST_F(MainWinTest, ChoosingTheCheckedGameDoesNothing) {

@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -85,3 +86,13 @@ MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer)
 }
 
 MessageRecorder::~MessageRecorder() { MessageHook::SetHandler({}); }
+
+UrlRecorder::UrlRecorder() {
+  QDesktopServices::setUrlHandler("https", this, "Open");
+  QDesktopServices::setUrlHandler("mailto", this, "Open");
+}
+
+UrlRecorder::~UrlRecorder() {
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("mailto");
+}

@@ -6,7 +6,10 @@
 
 #include "MessageHook.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -54,4 +57,18 @@ class MessageRecorder {
  private:
   std::shared_ptr<QMessageBox::StandardButton> answer_;
   std::shared_ptr<std::vector<Message>> messages_;
+};
+
+// Records the addresses that the windows ask the desktop to open (https and mailto) while it
+// lives, instead of opening them.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlRecorder();
+  ~UrlRecorder() override;
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.append(url); }
 };

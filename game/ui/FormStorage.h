@@ -5,10 +5,10 @@
 
 class QWidget;
 
-// Keeps a window's placement in the settings: restored (saveGeometry/restoreGeometry) when
-// the window is first shown, saved whenever it is closed or hidden by the program. The placement lives in
-// the value "Placement" of the group `section` (e.g. "Forms/MainWin"). Owned by the window;
-// the owner may call Restore itself before the first show.
+// Keeps a window's placement in the settings: restored (saveGeometry/restoreGeometry) when the
+// window is first shown, saved whenever the program closes or hides it. The placement lives in
+// the value "Placement" of the group `section` (e.g. "Forms/MainWin"). Owned by the window; the
+// owner may call Restore itself before the first show.
 class FormStorage : public QObject {
   Q_OBJECT
 

@@ -33,6 +33,10 @@ class TableWidget;
 // to it), reads the settings, loads and scales the deck with the wait window shown, creates
 // the table and starts the automatic update check. The first show creates and deals the game;
 // 100 ms later the About window opens if this is the first start. Closing writes the settings.
+//
+// With the environment variable ZEL_TRACE_STARTUP set, the window writes
+// "ZEL_FIRST_DEAL_PAINTED <seconds since the epoch>" to stderr once the first dealt table has
+// been painted (for measuring the start-up time).
 class TMainWin : public QMainWindow {
   Q_OBJECT
 

@@ -121,7 +121,7 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
   if (sourceIn.IsEmpty()) return;
   // A shared copy keeps the source alive should the caller pass the same bitmap twice.
   const Bitmap source = sourceIn;
-  dest.Resize(width, height);
+  dest.ResizeForOverwrite(width, height);
   if (dest.IsEmpty()) return;
 
   const int ws = source.GetWidth();

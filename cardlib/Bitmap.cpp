@@ -13,7 +13,18 @@ void Bitmap::Resize(int width, int height, uint32_t fill) {
     pixels_.reset();
     return;
   }
-  pixels_ = std::make_shared<std::vector<uint32_t>>(size_t(width_) * size_t(height_), fill);
+  pixels_ = std::make_shared<Pixels>(size_t(width_) * size_t(height_), fill);
+}
+
+void Bitmap::ResizeForOverwrite(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (width_ == 0 || height_ == 0) {
+    width_ = height_ = 0;
+    pixels_.reset();
+    return;
+  }
+  pixels_ = std::make_shared<Pixels>(size_t(width_) * size_t(height_));
 }
 
 void Bitmap::Fill(uint32_t color) {
@@ -29,7 +40,7 @@ uint32_t* Bitmap::Data() {
 
 void Bitmap::Detach() {
   if (pixels_ && pixels_.use_count() > 1) {
-    pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
+    pixels_ = std::make_shared<Pixels>(*pixels_);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // A 32-bit picture: each pixel one word with blue in bits 0-7, green in 8-15, red in 16-23;
@@ -25,6 +27,9 @@ class Bitmap {
 
   // Gives the bitmap the new size; every pixel becomes `fill`. Negative sizes count as 0.
   void Resize(int width, int height, uint32_t fill = 0);
+  // Gives the bitmap the new size with pixels of unspecified value, for code that writes
+  // every pixel next (decoders, the filter): it saves filling memory that is overwritten.
+  void ResizeForOverwrite(int width, int height);
   void Clear() { Resize(0, 0); }
   void Fill(uint32_t color);
 
@@ -46,11 +51,33 @@ class Bitmap {
   }
 
  private:
+  // The pixel store: a vector whose elements start uninitialised unless a value is given,
+  // so that ResizeForOverwrite costs no filling.
+  template <typename T>
+  struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Pixels = std::vector<uint32_t, UninitialisedAllocator<uint32_t>>;
+
   void Detach();
 
   int width_ = 0;
   int height_ = 0;
-  std::shared_ptr<std::vector<uint32_t>> pixels_;
+  std::shared_ptr<Pixels> pixels_;
 };
 
 // The largest picture a decoder accepts (8192 x 8192 pixels, 256 MiB as a Bitmap): a file

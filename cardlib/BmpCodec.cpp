@@ -81,7 +81,8 @@ bool BmpCodec::Decode(std::span<const uint8_t> data, Bitmap& out) {
   decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
   if (!decoded.pixels || width <= 0 || height <= 0) return false;
   if (uint64_t(width) * uint64_t(height) > kMaxPicturePixels) return false;
-  Bitmap picture(width, height);
+  Bitmap picture;
+  picture.ResizeForOverwrite(width, height);
   uint32_t* p = picture.Data();
   const stbi_uc* s = decoded.pixels;
   for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, s += 4) {

@@ -194,7 +194,8 @@ bool Card::LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth
   const std::span<const uint8_t> image = in.Take(bytes);
   const uint8_t* p = image.data() + 4;  // two 16-bit words that are not used
 
-  Bitmap picture(width, height);
+  Bitmap picture;
+  picture.ResizeForOverwrite(width, height);
   uint32_t* out = picture.Data();
   const size_t count = size_t(width) * size_t(height);
   if (depth == kRekoDirectDepth) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -47,6 +48,7 @@ struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager error{};
   Bitmap picture;
+  std::vector<uint32_t> rows;  // libjpeg's output rows before they go into the picture
 
   Decompressor() {
     InstallErrorManager(error);
@@ -98,22 +100,30 @@ bool RunDecode(Decompressor* d, const uint8_t* data, unsigned long size, JpegMod
   }
   jpeg_start_decompress(&info);
   if (info.output_components != 4) return false;
-  d->picture.Resize(int(info.output_width), int(info.output_height));
+  d->picture.ResizeForOverwrite(int(info.output_width), int(info.output_height));
   if (d->picture.IsEmpty()) return false;
-  uint32_t* pixels = d->picture.Data();
+  // libjpeg writes a few rows at a time into a small buffer that stays in the cache; each
+  // row is then copied into the picture with the fourth byte cleared (libjpeg sets it to
+  // 0xFF, our bitmaps keep it 0). Decoding straight into the picture would be no faster:
+  // libjpeg-turbo writes aligned rows past the cache, and the second pass that clears the
+  // fourth byte would then read them back from memory. The buffer is one word off 16-byte
+  // alignment on purpose, so libjpeg uses ordinary stores.
   const size_t width = info.output_width;
+  const int rowsAtOnce = std::max(1, info.rec_outbuf_height);
+  d->rows.resize(width * size_t(rowsAtOnce) + 4);
+  uint32_t* buffer = d->rows.data() + 1;
+  JSAMPROW rows[16];
+  const int batch = std::min(rowsAtOnce, 16);
+  for (int i = 0; i < batch; ++i) rows[i] = reinterpret_cast<JSAMPROW>(buffer + size_t(i) * width);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[16];
     const JDIMENSION first = info.output_scanline;
-    const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
-    for (JDIMENSION i = 0; i < count; ++i) {
-      rows[i] = reinterpret_cast<JSAMPROW>(pixels + (first + i) * width);
-    }
-    const JDIMENSION got = jpeg_read_scanlines(&info, rows, count);
+    const JDIMENSION got = jpeg_read_scanlines(&info, rows, JDIMENSION(batch));
     if (got == 0) return false;
-    // libjpeg sets the fourth byte to 0xFF; our bitmaps keep it 0.
-    uint32_t* p = pixels + first * width;
-    for (size_t i = 0, n = got * width; i < n; ++i) p[i] &= 0x00FFFFFFu;
+    for (JDIMENSION i = 0; i < got; ++i) {
+      const uint32_t* from = buffer + size_t(i) * width;
+      uint32_t* to = d->picture.Row(int(first + i));
+      for (size_t x = 0; x < width; ++x) to[x] = from[x] & 0x00FFFFFFu;
+    }
   }
   jpeg_finish_decompress(&info);
   return true;

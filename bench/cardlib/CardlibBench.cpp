@@ -1,14 +1,18 @@
 // Each benchmark of the card library beside its baseline, measured in the same run:
 //   deck load        Deck::Load of a 57-card deck  vs  bare libjpeg decodes of its 57 streams
+//                    (into one reused buffer, and into 57 fresh pictures)
 //   rescale          Deck::Resize to 88x130 and 154x228  vs  QImage::scaled(SmoothTransformation)
 //   card paint       Card::PaintTo of 176x260 into 1286x910  vs  memcpy of the same bytes
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,28 @@ struct Fixture {
   ~Fixture() { std::remove(path.c_str()); }
 };
 
+// Splits a benchmark's CPU time into user and kernel time per iteration (counters "user_ms"
+// and "sys_ms"): loading a deck takes fresh memory for its pictures, which the kernel
+// supplies, and a shared machine makes the split worth seeing.
+class CpuSplit {
+ public:
+  explicit CpuSplit(benchmark::State& state) : state_(state) { getrusage(RUSAGE_SELF, &start_); }
+  ~CpuSplit() {
+    rusage end{};
+    getrusage(RUSAGE_SELF, &end);
+    auto ms = [](const timeval& a, const timeval& b) {
+      return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_usec - a.tv_usec) / 1e3;
+    };
+    const double n = double(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+    state_.counters["user_ms"] = ms(start_.ru_utime, end.ru_utime) / n;
+    state_.counters["sys_ms"] = ms(start_.ru_stime, end.ru_stime) / n;
+  }
+
+ private:
+  benchmark::State& state_;
+  rusage start_{};
+};
+
 Fixture& TheFixture() {
   static Fixture fixture;
   return fixture;
@@ -89,6 +115,7 @@ Fixture& TheFixture() {
 void BM_DeckLoad(benchmark::State& state) {
   Fixture& f = TheFixture();
   Deck deck;
+  CpuSplit split(state);
   for (auto _ : state) {
     if (!deck.Load(f.path)) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(deck.GetCard(0));
@@ -97,32 +124,48 @@ void BM_DeckLoad(benchmark::State& state) {
 BENCHMARK(BM_DeckLoad)->Unit(benchmark::kMillisecond);
 
 // The same 57 streams through libjpeg alone, with the deck's decoder settings (accurate
-// DCT, 32-bit output) into one reused buffer.
-void BM_DeckLoad_BaselineBareLibjpeg(benchmark::State& state) {
+// DCT, 32-bit output). `fresh` false: into one reused buffer, the bare decoding work.
+// `fresh` true: into 57 newly allocated pictures held until all are decoded, as a deck
+// must hold them, so the cost of fresh memory is in the baseline too.
+void DecodeBare(benchmark::State& state, bool fresh) {
   Fixture& f = TheFixture();
-  std::vector<uint8_t> buffer(size_t(kWidth) * kHeight * 4);
+  const size_t bytes = size_t(kWidth) * kHeight * 4;
+  std::vector<uint8_t> reused(bytes);
+  std::vector<std::unique_ptr<uint8_t[]>> pictures;
   jpeg_decompress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
   jpeg_create_decompress(&info);
+  CpuSplit split(state);
   for (auto _ : state) {
+    pictures.clear();
     for (const std::vector<uint8_t>& stream : f.streams) {
+      uint8_t* out = reused.data();
+      if (fresh) {
+        pictures.push_back(std::make_unique_for_overwrite<uint8_t[]>(bytes));
+        out = pictures.back().get();
+      }
       jpeg_mem_src(&info, stream.data(), static_cast<unsigned long>(stream.size()));
       jpeg_read_header(&info, TRUE);
       info.out_color_space = JCS_EXT_BGRX;
       info.dct_method = JDCT_ISLOW;
       jpeg_start_decompress(&info);
       while (info.output_scanline < info.output_height) {
-        JSAMPROW row = buffer.data() + size_t(info.output_scanline) * info.output_width * 4;
+        JSAMPROW row = out + size_t(info.output_scanline) * info.output_width * 4;
         jpeg_read_scanlines(&info, &row, 1);
       }
       jpeg_finish_decompress(&info);
+      benchmark::DoNotOptimize(out);
     }
-    benchmark::DoNotOptimize(buffer.data());
   }
   jpeg_destroy_decompress(&info);
 }
+
+void BM_DeckLoad_BaselineBareLibjpeg(benchmark::State& state) { DecodeBare(state, false); }
 BENCHMARK(BM_DeckLoad_BaselineBareLibjpeg)->Unit(benchmark::kMillisecond);
+
+void BM_DeckLoad_BaselineBareLibjpegFreshPictures(benchmark::State& state) { DecodeBare(state, true); }
+BENCHMARK(BM_DeckLoad_BaselineBareLibjpegFreshPictures)->Unit(benchmark::kMillisecond);
 
 void BM_DeckResize(benchmark::State& state) {
   Fixture& f = TheFixture();

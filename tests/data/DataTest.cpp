@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,14 @@ constexpr int kHeight = 260;
 bool IsRed(uint32_t pixel) {
   const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
   return red > 150 && green < 90 && blue < 110;
+}
+
+// Paper, or so near it that the eye sees no ink.
+bool IsPaper(uint32_t pixel) {
+  constexpr int kTolerance = 48;
+  const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+  return std::abs(red - 0xFF) <= kTolerance && std::abs(green - 0xFD) <= kTolerance &&
+         std::abs(blue - 0xF6) <= kTolerance;
 }
 
 // Red pixels in the top-left corner index (rank and suit mark).
@@ -99,6 +108,49 @@ TEST_F(FernhollowDeckTest, EveryPictureDiffersFromEveryOther) {
   for (size_t a = 0; a < pictures.size(); ++a)
     for (size_t b = a + 1; b < pictures.size(); ++b)
       EXPECT_FALSE(*pictures[a] == *pictures[b]) << "pictures " << a << " and " << b;
+}
+
+// The corner index must show whole in the strip that a fanned column leaves of each covered
+// card. The tightest strip, for its share of the card, is that of Free Cell, Spider and
+// Diplomat, whose columns step down 14/88 of the card width (10 pixels at 68 x 100).
+TEST(FernhollowIndexTest, IndexFitsTheFanStripAtEveryCardSize) {
+  constexpr int kFanNumerator = 14;
+  constexpr int kFanDenominator = 88;
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{68, 100},  {88, 130},  {101, 150}, {114, 169},
+                        {128, 189}, {141, 208}, {154, 228}, {176, 260}};
+  Deck deck;
+  ASSERT_TRUE(deck.Load(ZEL_DEFAULT_DECK));
+  for (const Size& size : sizes) {
+    deck.Resize(size.width, size.height);
+    const int step = kFanNumerator * size.width / kFanDenominator;
+    // The left part of the card, inside its left edge, where the index stands.
+    const int left = 2, right = size.width * 3 / 10;
+    for (int i = 0; i < Deck::kFaceCount; ++i) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " face " +
+                   std::to_string(i));
+      const Bitmap& face = deck.GetCard(i)->GetScaledBitmap();
+      auto blank = [&](int y) {
+        for (int x = left; x < right; ++x)
+          if (!IsPaper(face.GetPixel(x, y))) return false;
+        return true;
+      };
+      // Below the top edge: blank rows, then the index, then blank rows again from the
+      // strip's last row on, a blank row above the next card's edge.
+      int y = 1;
+      while (y < step && !blank(y)) ++y;  // the top edge
+      const int gapTop = y;
+      while (y < step && blank(y)) ++y;
+      EXPECT_GT(y, gapTop) << "no blank row under the top edge";
+      const int inkTop = y;
+      while (y < step && !blank(y)) ++y;
+      EXPECT_GT(y, inkTop) << "no index in the strip";
+      EXPECT_LT(y, step) << "the index reaches the strip's last row";
+      for (; y < step + 3; ++y) EXPECT_TRUE(blank(y)) << "ink in row " << y << " of " << step;
+    }
+  }
 }
 
 TEST(RulesTextsTest, EveryGameHasItsText) {

@@ -8,17 +8,32 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-// The corner index: the rank centred in a column at the left, the suit mark beside it, both
-// in the top band that stays visible when cards are fanned down.
-constexpr double kIndexCapHeight = 24;
-constexpr QRectF kRankBox(5, 5, 32, kIndexCapHeight);
-constexpr QPointF kIndexSuitCentre(50, 5 + kIndexCapHeight / 2);
-constexpr double kIndexSuitWidth = 19;
+// The corner index: the rank centred in a column at the left, the suit mark in a column
+// beside it, both inside the top strip that stays visible when cards are fanned down a column.
+// The tightest such strip, for its share of the card, is that of Free Cell, Spider and Diplomat
+// at 68 x 100: their columns step down 14/88 of the card width, 10 pixels, so rows 0 to 9 of
+// each covered card show (26 of these 260 rows). Rank and suit mark fill rows 5 to 21 here,
+// which the filter samples as rows 2 to 8 at 68 x 100: one blank row under the top edge and
+// one above the next card. At the larger sizes the strip is at least as large a share.
+constexpr double kIndexTop = 5;
+constexpr double kIndexHeight = 17;
+constexpr QRectF kRankBox(4, kIndexTop, 22, kIndexHeight);
+// The rank's letters are widened by this factor and their strokes thickened sideways by this
+// many pixels (in this many steps), so that they stay solid after the filter.
+constexpr double kRankStretch = 1.1;
+constexpr double kRankWeight = 2;
+constexpr int kRankWeightSteps = 4;
+// The gap between the two characters of "10", in cap heights.
+constexpr double kRankLetterGap = 0.08;
+constexpr QRectF kIndexSuitBox(28, kIndexTop, 18, kIndexHeight);
+// The suit mark is widened a little too, so that its lobes stay apart.
+constexpr double kIndexSuitStretch = 1.12;
 
 // Pip layouts of 2 to 10: the column (0 left, 1 centre, 2 right) and the height from 0
 // (top row) to 1 (bottom row); pips below the middle are drawn upside down.
@@ -72,6 +87,19 @@ void TurnAboutCentre(QPainter& painter) {
   painter.rotate(180);
 }
 
+// The suit mark's ink fills `box`'s height, centred across it.
+QPainterPath IndexSuit(CardSuit suit, QRectF box) {
+  const QPainterPath unit = SuitShape::IndexUnit(suit);
+  const QRectF bounds = unit.boundingRect();
+  const double scale = box.height() / bounds.height();
+  const double across = std::min(scale * kIndexSuitStretch, box.width() / bounds.width());
+  QTransform t;
+  t.translate(box.center().x(), box.center().y());
+  t.scale(across, scale);
+  t.translate(-bounds.center().x(), -bounds.center().y());
+  return t.map(unit);
+}
+
 }  // namespace
 
 CardPainter::CardPainter(const QString& fontFamily) : indexFont_(fontFamily) {
@@ -100,18 +128,40 @@ void CardPainter::PaintEdge(QPainter& painter) {
 }
 
 QPainterPath CardPainter::RankPath(int value, QRectF box) const {
+  // The characters one by one, so that the two of "10" can stand closer than the font sets them.
   const QString text = RankText(value);
-  QPainterPath glyphs;
-  glyphs.addText(0, 0, indexFont_, text);
   const QFontMetricsF metrics(indexFont_);
-  const double scale = box.height() / metrics.capHeight();
-  // "10" is squeezed to fit the column that one letter fills.
-  const double squeeze = text.size() > 1 ? 0.72 : 1.0;
+  QPainterPath glyphs;
+  double pen = 0;
+  for (const QChar c : text) {
+    QPainterPath glyph;
+    glyph.addText(0, 0, indexFont_, QString(c));
+    const QRectF ink = glyph.boundingRect();
+    if (!glyphs.isEmpty()) pen += kRankLetterGap * metrics.capHeight();
+    glyphs.addPath(glyph.translated(pen - ink.left(), 0));
+    pen += ink.width();
+  }
+  // Vertically the ink fills the box, the tail of the Q and the hook of the J included, so
+  // that nothing hangs below the strip. Across, every rank has the widths of the same cap
+  // height, widened a little, and what is wider than the column ("10") is narrowed to fit.
+  // The thickening below adds kRankWeight to the width, so the glyphs are fitted that much
+  // narrower.
+  const QRectF inner = box.adjusted(0, 0, -kRankWeight, 0);
   const QRectF bounds = glyphs.boundingRect();
+  const double scale = inner.height() / bounds.height();
+  const double across = std::min(kRankStretch * inner.height() / metrics.capHeight(),
+                                 inner.width() / bounds.width());
   QTransform t;
-  t.translate(box.center().x() - (bounds.center().x() * scale * squeeze), box.bottom());
-  t.scale(scale * squeeze, scale);
-  return t.map(glyphs);
+  t.translate(inner.center().x(), inner.top());
+  t.scale(across, scale);
+  t.translate(-bounds.center().x(), -bounds.top());
+  const QPainterPath fitted = t.map(glyphs);
+  // Thickened sideways only: heavier upright strokes stay solid after the filter, while the
+  // small counters of 8, 6 and 9 keep their height.
+  QPainterPath bold = fitted;
+  for (int step = 1; step <= kRankWeightSteps; ++step)
+    bold = bold.united(fitted.translated(kRankWeight * step / kRankWeightSteps, 0));
+  return bold.simplified();
 }
 
 void CardPainter::PaintIndices(QPainter& painter, int value, CardSuit suit) const {
@@ -122,7 +172,7 @@ void CardPainter::PaintIndices(QPainter& painter, int value, CardSuit suit) cons
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPath(RankPath(value, kRankBox));
-    painter.drawPath(SuitShape::At(suit, kIndexSuitCentre, kIndexSuitWidth));
+    painter.drawPath(IndexSuit(suit, kIndexSuitBox));
     painter.restore();
   }
 }

@@ -23,7 +23,7 @@ class CardPainter {
   static constexpr int kWidth = 176;
   static constexpr int kHeight = 260;
 
-  // `fontFamily`: the family of the corner indices (a bold serif reads best).
+  // `fontFamily`: the family of the corner indices' ranks (a plain bold sans reads best).
   explicit CardPainter(const QString& fontFamily);
 
   // A face: value 1 (ace) to 13 (king) of `suit`.

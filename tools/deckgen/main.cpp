@@ -26,10 +26,11 @@
 namespace {
 
 constexpr int kValuesPerSuit = 13;
-// The index font: DejaVu Serif Bold (Debian's fonts-dejavu-core), loaded from its file so
-// that the deck comes out the same wherever it is built.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-constexpr const char* kFallbackFamily = "DejaVu Serif";
+// The index font: DejaVu Sans Bold (Debian's fonts-dejavu-core), loaded from its file so
+// that the deck comes out the same wherever it is built. A plain bold sans keeps its shapes
+// when the index is only 7 pixels high.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFallbackFamily = "DejaVu Sans";
 
 int Fail(const QString& message) {
   std::fprintf(stderr, "deckgen: %s\n", qPrintable(message));
@@ -66,9 +67,9 @@ QString IndexFontFamily() {
   if (QFontDatabase::families().contains(kFallbackFamily)) return kFallbackFamily;
   std::fprintf(stderr,
                "deckgen: warning: %s not found (Debian package fonts-dejavu-core); the "
-               "corner indices use the default serif font\n",
+               "corner indices use the default sans-serif font\n",
                kFontFile);
-  return QStringLiteral("serif");
+  return QStringLiteral("sans-serif");
 }
 
 // Writes the pictures of the deck file `deckFile`, read back as the game reads it.

@@ -19,6 +19,14 @@ namespace {
 
 // Memory libjpeg may take for its own buffers (coefficient arrays of progressive pictures).
 constexpr long kMaxDecoderMemory = 1024L * 1024L * 1024L;
+// A tiny stream must not make the decoder work on a huge picture. Huffman coding spends at
+// least one bit on each 8 x 8 block, so no JPEG of that kind holds more than 512 pixels a
+// byte; twice that is allowed, and pictures up to 2048 x 2048 are taken whatever their size.
+constexpr uint64_t kMaxPixelsPerByte = 1024;
+constexpr uint64_t kPixelsAlwaysAccepted = uint64_t(1) << 22;
+// Real progressive pictures have about ten scans; thousands would make the decoder run over
+// the whole picture thousands of times.
+constexpr int kMaxScans = 500;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -29,10 +37,19 @@ struct ErrorManager {
   longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings are ignored except the end of the data arriving before the picture is complete:
-// libjpeg would fill the rest with grey, we refuse the picture.
+// Warnings are ignored except those that say the data ended before the picture was
+// complete (the file, or a scan's data): libjpeg would fill the rest with grey, we refuse
+// the picture.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
+  if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)) {
+    OnError(info);
+  }
+}
+
+void OnProgress(j_common_ptr info) {
+  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+    OnError(info);
+  }
 }
 
 void OnOutput(j_common_ptr) {}
@@ -47,6 +64,7 @@ void InstallErrorManager(ErrorManager& manager) {
 struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager error{};
+  jpeg_progress_mgr progress{};
   Bitmap picture;
   std::vector<uint32_t> rows;  // libjpeg's output rows before they go into the picture
 
@@ -54,6 +72,8 @@ struct Decompressor {
     InstallErrorManager(error);
     info.err = &error.pub;
     jpeg_create_decompress(&info);
+    progress.progress_monitor = OnProgress;
+    info.progress = &progress;
   }
   ~Decompressor() { jpeg_destroy_decompress(&info); }
   Decompressor(const Decompressor&) = delete;
@@ -85,7 +105,9 @@ bool RunDecode(Decompressor* d, const uint8_t* data, unsigned long size, JpegMod
   info.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
-  if (uint64_t(info.image_width) * info.image_height > kMaxPicturePixels) return false;
+  const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
+  if (pixels > kMaxPicturePixels) return false;
+  if (pixels > kPixelsAlwaysAccepted && pixels / kMaxPixelsPerByte > size) return false;
   info.out_color_space = JCS_EXT_BGRX;
   info.scale_num = 1;
   info.scale_denom = 1;

@@ -15,9 +15,11 @@ enum class JpegMode { Fast, Best };
 // functions: they never throw, never abort, and report every failure as false.
 class JpegCodec {
  public:
-  // Decodes a JPEG stream straight into a 32-bit bitmap (bits 24-31 zero). Grayscale
-  // pictures come out grey; CMYK pictures, streams that end early, pictures larger than
-  // kMaxPicturePixels and anything the decoder rejects give false and leave `out` as it was.
+  // Decodes a JPEG stream into a 32-bit bitmap (bits 24-31 zero). Grayscale pictures come
+  // out grey. False, with `out` as it was, for CMYK pictures, streams whose data ends before
+  // the picture is complete, pictures larger than kMaxPicturePixels, pictures above 2048 x
+  // 2048 with more than 1024 pixels for each byte of the stream (no real JPEG compresses
+  // that far), more than 500 scans, and anything the decoder rejects.
   static bool Decode(std::span<const uint8_t> data, JpegMode mode, Bitmap& out);
   // Encodes baseline JPEG, accurate DCT, no smoothing, the library's default quality (75).
   // False (and `out` as it was) for an empty bitmap or one the format cannot hold.

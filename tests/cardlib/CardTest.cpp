@@ -7,6 +7,7 @@
 #include "Canvas.h"
 #include "Fixtures.h"
 #include "GifCodec.h"
+#include "JpegCodec.h"
 
 namespace {
 
@@ -128,6 +129,36 @@ TEST(Card, GrayscaleJpegComesOutGrey) {
   ASSERT_TRUE(card.LoadImage(dir.File("gray.jpg")));
   ASSERT_EQ(card.GetBitmap().GetWidth(), 16);
   EXPECT_TRUE(Near(card.GetBitmap().GetPixel(5, 5), Rgb(128, 128, 128), 2));
+}
+
+TEST(Card, JpegBombsAreRefused) {
+  // Inputs that once made the decoder work for seconds: kept so they stay quick refusals.
+  const char* kept[] = {
+      "slow-progressive.jpg",  // 244 bytes saying 789 x 59399, its only scan's data cut short
+  };
+  for (const char* name : kept) {
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(std::string(ZEL_TEST_DATA_DIR "/") + name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    Bitmap out;
+    EXPECT_FALSE(JpegCodec::Decode(bytes, JpegMode::Fast, out)) << name;
+    EXPECT_FALSE(JpegCodec::Decode(bytes, JpegMode::Best, out)) << name;
+  }
+  // Ten or so scans are usual; 190 still decode, 631 are refused.
+  const struct {
+    int passes;
+    bool ok;
+  } scans[] = {{3, true}, {10, false}};
+  for (const auto& c : scans) {
+    Bitmap out;
+    EXPECT_EQ(JpegCodec::Decode(fixtures::MakeManyScanJpeg(c.passes), JpegMode::Best, out), c.ok) << c.passes;
+  }
+  // A large flat picture compresses far, yet stays well under the pixels-a-byte bound.
+  Bitmap flat(2100, 2100, 0x808080);
+  std::vector<uint8_t> stream;
+  ASSERT_TRUE(JpegCodec::Encode(flat, stream));
+  Bitmap out;
+  EXPECT_TRUE(JpegCodec::Decode(stream, JpegMode::Fast, out));
+  EXPECT_EQ(out.GetWidth(), 2100);
 }
 
 TEST(Card, GifFrameOnItsLogicalScreen) {

@@ -169,6 +169,42 @@ std::vector<uint8_t> MakeGrayJpeg(int width, int height, uint8_t level) {
   return Compress(width, height, JCS_GRAYSCALE, 1, level);
 }
 
+std::vector<uint8_t> MakeManyScanJpeg(int passes) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 16;
+  info.image_height = 16;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  std::vector<jpeg_scan_info> scans;
+  scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) {
+    // First the top bits, then one more bit a scan: Al = passes-1 down to 0.
+    scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, passes - 1});
+    for (int al = passes - 2; al >= 0; --al) scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, al + 1, al});
+  }
+  info.scan_info = scans.data();
+  info.num_scans = int(scans.size());
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) row[size_t(x)] = uint8_t((x * 37 + y * 91) & 0xFF);
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
 std::vector<uint8_t> MakeCmykJpeg(int width, int height) { return Compress(width, height, JCS_CMYK, 4, 100); }
 
 uint16_t RekoWord(int image) { return uint16_t(image + 1); }  // blue and green bits only

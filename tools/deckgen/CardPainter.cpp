@@ -34,6 +34,7 @@ constexpr double kRankLetterGap = 0.08;
 constexpr QRectF kIndexSuitBox(28, kIndexTop, 18, kIndexHeight);
 // The suit mark is widened a little too, so that its lobes stay apart.
 constexpr double kIndexSuitStretch = 1.12;
+constexpr double kTurnedIndexInset = 2;
 
 // Pip layouts of 2 to 10: the column (0 left, 1 centre, 2 right) and the height from 0
 // (top row) to 1 (bottom row); pips below the middle are drawn upside down.
@@ -81,9 +82,15 @@ QString RankText(int value) {
   return QString::number(value);
 }
 
-// Turns the painter half a turn about the card's centre, for the mirrored corner.
-void TurnAboutCentre(QPainter& painter) {
-  painter.translate(CardPainter::kWidth, CardPainter::kHeight);
+// Turns the painter half a turn for the index in the bottom-right corner. Turned about the
+// card's centre, that index would stand 1 pixel nearer the right and bottom edges than the
+// top-left one stands to the left and top edges (the right and bottom edges are 1 pixel wider),
+// and the filter samples the last rows and columns before the edges differently: so it is set
+// a further kTurnedIndexInset pixels in. At 68 x 100 both indices then keep one blank row and
+// column between their ink and the edges.
+void TurnToBottomRight(QPainter& painter) {
+  painter.translate(CardPainter::kWidth - kTurnedIndexInset,
+                    CardPainter::kHeight - kTurnedIndexInset);
   painter.rotate(180);
 }
 
@@ -168,7 +175,7 @@ void CardPainter::PaintIndices(QPainter& painter, int value, CardSuit suit) cons
   const QColor colour = Palette::SuitColour(suit);
   for (int corner = 0; corner < 2; ++corner) {
     painter.save();
-    if (corner == 1) TurnAboutCentre(painter);
+    if (corner == 1) TurnToBottomRight(painter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPath(RankPath(value, kRankBox));

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include <optional>
@@ -100,7 +101,7 @@ void TableWidget::ComposeIfNeeded() {
 
 void TableWidget::EndDragFrame() { dragFrameValid_ = false; }
 
-void TableWidget::ComposeDragStep(const QRect& dirty) {
+void TableWidget::ComposeDragStep(const QRegion& dirty) {
   const int width = table_.GetWidth();
   const int height = table_.GetHeight();
   const uint32_t background = table_.GetBackground();
@@ -115,10 +116,10 @@ void TableWidget::ComposeDragStep(const QRect& dirty) {
     for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
     Canvas(dragFrame_).Draw(0, 0, restingLayer_);
   } else {
-    const QRect area = dirty & QRect(0, 0, width, height);
-    if (!area.isEmpty()) {
-      Canvas(dragFrame_).DrawPart(area.x(), area.y(), restingLayer_,
-                                  Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    Canvas canvas(dragFrame_);
+    for (const QRect& area : dirty & QRect(0, 0, width, height)) {
+      canvas.DrawPart(area.x(), area.y(), restingLayer_,
+                      Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     }
   }
   Canvas frame(dragFrame_);
@@ -190,8 +191,10 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
     composePending_ = false;  // nothing lifted, nothing moved
     return;
   }
-  ComposeDragStep(before | after);
-  update(before | after);
+  // Two rectangles rather than their bounding box: a quick flick leaves a gap between them.
+  const QRegion dirty = QRegion(before) + QRegion(after);
+  ComposeDragStep(dirty);
+  update(dirty);
 }
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {

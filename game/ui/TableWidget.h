@@ -70,7 +70,7 @@ class TableWidget : public QWidget, public TableHost {
   // Composes the table if a change is pending.
   void ComposeIfNeeded();
   // One drag step into dragFrame_: `dirty` is the area the lifted cards left and entered.
-  void ComposeDragStep(const QRect& dirty);
+  void ComposeDragStep(const QRegion& dirty);
   void EndDragFrame();
   // The union of the lifted cards' rectangles (widget pixels), empty when none is lifted.
   QRect MovingArea() const;

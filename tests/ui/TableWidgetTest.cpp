@@ -176,10 +176,11 @@ TEST_F(TableWidgetTest, DragMovesTheLiftedCardWithThePointer) {
   EXPECT_TRUE(painted.contains(after));
   EXPECT_FALSE(painted.contains(QRect(300, 200, 10, 10)));
 
-  // More steps, then what is shown must be exactly what the table composes itself.
-  for (int step = 1; step <= 5; ++step) {
-    SendMouse(*widget_, QEvent::MouseMove, {kCellLeft + 45 + 37 * step, kCellTop + 25 + 11 * step},
-              Qt::LeftButton);
+  // More steps, small ones and a flick far away, then what is shown must be exactly what the
+  // table composes itself.
+  const QPoint steps[] = {{82, 36}, {119, 47}, {156, 58}, {300, 160}, {290, 150}};
+  for (const QPoint& step : steps) {
+    SendMouse(*widget_, QEvent::MouseMove, step, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
   const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -46,6 +46,15 @@ class GifDecoder {
 };
 
 constexpr int kGraphicsControlMinLength = 4;
+// A tiny stream must not make us fill a huge picture. An LZW code of at most 12 bits stands
+// for at most 4096 pixels, so no GIF holds more than a few thousand pixels a byte; screens
+// and frames up to 2048 x 2048 are taken whatever the stream's size.
+constexpr uint64_t kMaxPixelsPerByte = 4096;
+constexpr uint64_t kPixelsAlwaysAccepted = uint64_t(1) << 22;
+
+bool Plausible(uint64_t pixels, size_t bytes) {
+  return pixels <= kMaxPicturePixels && (pixels <= kPixelsAlwaysAccepted || pixels / kMaxPixelsPerByte <= bytes);
+}
 constexpr uint8_t kTransparentFlag = 0x01;
 
 uint32_t ToPixel(const GifColorType& c) { return Rgb(c.Red, c.Green, c.Blue); }
@@ -85,7 +94,7 @@ bool GifCodec::Decode(std::span<const uint8_t> data, Bitmap& out) {
   const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (!colors || colors->ColorCount <= 0 || !colors->Colors) return false;
   if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) return false;
-  if (uint64_t(frame.Width) * uint64_t(frame.Height) > kMaxPicturePixels) return false;
+  if (!Plausible(uint64_t(frame.Width) * uint64_t(frame.Height), data.size())) return false;
 
   int width = gif->SWidth;
   int height = gif->SHeight;
@@ -93,7 +102,7 @@ bool GifCodec::Decode(std::span<const uint8_t> data, Bitmap& out) {
     width = frame.Left + frame.Width;
     height = frame.Top + frame.Height;
   }
-  if (uint64_t(width) * uint64_t(height) > kMaxPicturePixels) return false;
+  if (!Plausible(uint64_t(width) * uint64_t(height), data.size())) return false;
 
   const ColorMapObject* global = gif->SColorMap;
   const uint32_t background =

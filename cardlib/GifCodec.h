@@ -14,6 +14,7 @@ class GifCodec {
   // background colour of the global map, or white when there is none. Interlaced frames are
   // put in row order. False (and `out` as it was) for a stream that giflib rejects, that ends
   // before the first frame is complete, has no colour map, or a screen or frame larger than
-  // kMaxPicturePixels. giflib's errors never leave this function.
+  // kMaxPicturePixels, or above 2048 x 2048 with more than 4096 pixels for each byte of the
+  // stream (more than LZW can pack). giflib's errors never leave this function.
   static bool Decode(std::span<const uint8_t> data, Bitmap& out);
 };

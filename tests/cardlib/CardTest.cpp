@@ -218,6 +218,24 @@ TEST(Card, GifCutShortIsRefused) {
   }
 }
 
+TEST(Card, GifScreenTooLargeForItsStreamIsRefused) {
+  GifFrame f;
+  f.width = 2;
+  f.height = 2;
+  f.palette = {0, 0xFFFFFF};
+  f.indices = {0, 1, 1, 0};
+  Bitmap out;
+  f.screenWidth = 2048;
+  f.screenHeight = 2048;  // a large screen around a small frame: still taken
+  ASSERT_TRUE(GifCodec::Decode(fixtures::MakeGif(f), out));
+  EXPECT_EQ(out.GetWidth(), 2048);
+  f.screenWidth = 8000;
+  f.screenHeight = 8000;  // 64 million pixels from some 40 bytes
+  fixtures::AllocationWatch watch;
+  EXPECT_FALSE(GifCodec::Decode(fixtures::MakeGif(f), out));
+  EXPECT_LT(watch.Largest(), size_t(1) << 20);
+}
+
 TEST(Card, CropCutsTheScaledBitmapPixelForPixel) {
   const Bitmap picture = Picture(300, 400, 9);
   Card card;

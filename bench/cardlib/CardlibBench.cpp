@@ -2,6 +2,7 @@
 //   deck load        Deck::Load of a 57-card deck  vs  bare libjpeg decodes of its 57 streams
 //                    (into one reused buffer, and into 57 fresh pictures)
 //   rescale          Deck::Resize to 88x130 and 154x228  vs  QImage::scaled(SmoothTransformation)
+//                    (each result dropped at once, and the 57 results kept as a deck keeps them)
 //   card paint       Card::PaintTo of 176x260 into 1286x910  vs  memcpy of the same bytes
 
 #include <benchmark/benchmark.h>
@@ -182,7 +183,10 @@ void BM_DeckResize(benchmark::State& state) {
 }
 BENCHMARK(BM_DeckResize)->Args({88, 130})->Args({154, 228})->Unit(benchmark::kMillisecond);
 
-void BM_DeckResize_BaselineQtSmooth(benchmark::State& state) {
+// Qt's smooth scaling of the same 57 images. `keep` false: each result is dropped at once,
+// so its memory is reused by the next; `keep` true: the 57 results are held until the next
+// round, as a deck holds its scaled cards.
+void ScaleWithQt(benchmark::State& state, bool keep) {
   Fixture& f = TheFixture();
   const int w = int(state.range(0)), h = int(state.range(1));
   std::vector<QImage> images;
@@ -191,14 +195,22 @@ void BM_DeckResize_BaselineQtSmooth(benchmark::State& state) {
                             b.GetWidth() * 4, QImage::Format_RGB32)
                          .copy());
   }
+  std::vector<QImage> kept;
   for (auto _ : state) {
+    kept.clear();
     for (const QImage& image : images) {
       QImage scaled = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       benchmark::DoNotOptimize(scaled.constBits());
+      if (keep) kept.push_back(std::move(scaled));
     }
   }
 }
+
+void BM_DeckResize_BaselineQtSmooth(benchmark::State& state) { ScaleWithQt(state, false); }
 BENCHMARK(BM_DeckResize_BaselineQtSmooth)->Args({88, 130})->Args({154, 228})->Unit(benchmark::kMillisecond);
+
+void BM_DeckResize_BaselineQtSmoothKept(benchmark::State& state) { ScaleWithQt(state, true); }
+BENCHMARK(BM_DeckResize_BaselineQtSmoothKept)->Args({88, 130})->Args({154, 228})->Unit(benchmark::kMillisecond);
 
 void BM_CardPaint(benchmark::State& state) {
   Fixture& f = TheFixture();

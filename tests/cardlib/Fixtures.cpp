@@ -209,7 +209,7 @@ std::vector<uint8_t> MakeCmykJpeg(int width, int height) { return Compress(width
 
 uint16_t RekoWord(int image) { return uint16_t(image + 1); }  // blue and green bits only
 
-std::vector<uint8_t> MakeReko(const RekoSpec& s) {
+std::vector<uint8_t> MakeReko(const RekoLayout& s) {
   constexpr int kImagesWithPlaceholders = 57;
   ByteWriter w;
   for (char c : std::string("PCREKO")) w.WriteU8(uint8_t(c));

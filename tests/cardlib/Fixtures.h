@@ -62,7 +62,7 @@ void FillDeck(Deck& deck, int width = 176, int height = 260);
 
 // A REKO cardset. Image i (0 the back, 1-52 the faces, 53-56 the placeholders) has every
 // pixel of colour word RekoWord(i), except pixel (1, 0) of image `extraImage`, which is `extra`.
-struct RekoSpec {
+struct RekoLayout {
   int width = 3;
   int height = 2;
   int depth = 16;  // 16 direct colour, anything else a palette before each image
@@ -71,7 +71,7 @@ struct RekoSpec {
   uint16_t extra = 0;
 };
 uint16_t RekoWord(int image);
-std::vector<uint8_t> MakeReko(const RekoSpec& spec);
+std::vector<uint8_t> MakeReko(const RekoLayout& layout);
 
 // Counts the largest single request to operator new while an AllocationWatch lives.
 class AllocationWatch {

@@ -8,7 +8,7 @@
 namespace {
 
 using fixtures::MakeReko;
-using fixtures::RekoSpec;
+using fixtures::RekoLayout;
 using fixtures::RekoWord;
 
 // What a colour word becomes: each 5-bit channel widened by repeating its top bits.

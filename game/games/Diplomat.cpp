@@ -7,7 +7,6 @@
 #include "Deck.h"
 #include "GameTable.h"
 #include "PileRules.h"
-#include "SettingsStore.h"
 #include "TableCell.h"
 #include "TableHost.h"
 
@@ -23,23 +22,7 @@ constexpr int kFanDenominator = 88;
 }  // namespace
 
 Diplomat::Diplomat(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
-    : CardGame(kName, deck, table, cardWidth, cardHeight) {}
-
-void Diplomat::LoadStats(const std::string& key) {
-  CardGame::LoadStats(key);
-  SettingsStore store;
-  if (!store.OpenKey(key, false)) return;
-  store.ReadInteger(kLevelValue, level_);
-  store.CloseKey();
-}
-
-void Diplomat::SaveStats(const std::string& key) {
-  CardGame::SaveStats(key);
-  SettingsStore store;
-  if (!store.OpenKey(key, true)) return;
-  store.WriteInteger(kLevelValue, level_);
-  store.CloseKey();
-}
+    : LevelGame(kName, deck, table, cardWidth, cardHeight, kNormal) {}
 
 void Diplomat::NewGame() {
   level_ = table_.GetHost().AskDiplomatLevel(level_);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "CardGame.h"
+#include "LevelGame.h"
 
 class Card;
 
@@ -13,7 +13,7 @@ class Card;
 // card, anything else only a king (the dialog stores 1). It is asked before every deal and
 // kept in the game's settings key as "Level".
 // Its state is its cells plus `foundationCards`.
-class Diplomat : public CardGame {
+class Diplomat : public LevelGame {
  public:
   static constexpr int kStock = 0;
   static constexpr int kWaste = 1;
@@ -30,15 +30,9 @@ class Diplomat : public CardGame {
 
   static constexpr int32_t kNormal = 0;
   static constexpr int32_t kHard = 1;
-  static constexpr const char* kLevelValue = "Level";
 
   Diplomat(Deck& deck, GameTable& table, int cardWidth, int cardHeight);
 
-  // The base statistics, then "Level" from the same key: a missing key or value, or one that
-  // is not an integer, leaves the level as it was.
-  void LoadStats(const std::string& key) override;
-  // The base statistics, then the level as "Level".
-  void SaveStats(const std::string& key) override;
   void CreateCells() override;
   void Deal() override;
   void Layout() override;
@@ -55,8 +49,6 @@ class Diplomat : public CardGame {
   std::vector<int32_t> SaveCounters() const override { return {foundationCards_}; }
   void RestoreCounters(std::span<const int32_t> counters) override;
 
-  int32_t GetLevel() const { return level_; }
-  void SetLevel(int32_t level) { level_ = level; }
   int32_t GetFoundationCards() const { return foundationCards_; }
 
   // Whether `card` may go onto cell `target`: never the stock or the waste; an ace on an empty
@@ -69,6 +61,5 @@ class Diplomat : public CardGame {
   static bool IsColumn(int cell) { return cell >= kFirstColumn && cell <= kLastColumn; }
 
  private:
-  int32_t level_ = kNormal;
   int32_t foundationCards_ = 0;
 };

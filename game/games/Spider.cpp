@@ -7,7 +7,6 @@
 #include "Deck.h"
 #include "GameTable.h"
 #include "PileRules.h"
-#include "SettingsStore.h"
 #include "TableCell.h"
 #include "TableHost.h"
 
@@ -28,23 +27,7 @@ constexpr int kMaxRejections = 2 * Deck::kFaceCount;
 }  // namespace
 
 Spider::Spider(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
-    : CardGame(kName, deck, table, cardWidth, cardHeight) {}
-
-void Spider::LoadStats(const std::string& key) {
-  CardGame::LoadStats(key);
-  SettingsStore store;
-  if (!store.OpenKey(key, false)) return;
-  store.ReadInteger(kLevelValue, level_);
-  store.CloseKey();
-}
-
-void Spider::SaveStats(const std::string& key) {
-  CardGame::SaveStats(key);
-  SettingsStore store;
-  if (!store.OpenKey(key, true)) return;
-  store.WriteInteger(kLevelValue, level_);
-  store.CloseKey();
-}
+    : LevelGame(kName, deck, table, cardWidth, cardHeight, kOneSuit) {}
 
 void Spider::NewGame() {
   level_ = table_.GetHost().AskSpiderLevel(level_);

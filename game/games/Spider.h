@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "CardGame.h"
+#include "LevelGame.h"
 
 class Card;
 
@@ -13,7 +13,7 @@ class Card;
 // card), 1 hearts and spades (four copies), 2 all four suits (two copies). The level is asked
 // before every deal and kept in the game's settings key as "Level".
 // Its state is its cells plus `runsRemoved`.
-class Spider : public CardGame {
+class Spider : public LevelGame {
  public:
   static constexpr int kFirstColumn = 0;
   static constexpr int kLastColumn = 9;
@@ -31,17 +31,11 @@ class Spider : public CardGame {
   static constexpr int32_t kOneSuit = 0;
   static constexpr int32_t kTwoSuits = 1;
   static constexpr int32_t kFourSuits = 2;
-  static constexpr const char* kLevelValue = "Level";
   static constexpr const char* kNoEmptyColumnText =
       "There must be a card in every column to add new cards!";
 
   Spider(Deck& deck, GameTable& table, int cardWidth, int cardHeight);
 
-  // The base statistics, then "Level" from the same key: a missing key or value, or one that
-  // is not an integer, leaves the level as it was.
-  void LoadStats(const std::string& key) override;
-  // The base statistics, then the level as "Level".
-  void SaveStats(const std::string& key) override;
   void CreateCells() override;
   void Deal() override;
   void Layout() override;
@@ -60,8 +54,6 @@ class Spider : public CardGame {
   std::vector<int32_t> SaveCounters() const override { return {runsRemoved_}; }
   void RestoreCounters(std::span<const int32_t> counters) override;
 
-  int32_t GetLevel() const { return level_; }
-  void SetLevel(int32_t level) { level_ = level; }
   int32_t GetRunsRemoved() const { return runsRemoved_; }
 
   // Whether the level deals this card: spades at level 0, hearts and spades at 1, every suit
@@ -81,6 +73,5 @@ class Spider : public CardGame {
   Card& DrawCard();
   void TurnUpTop(int cell);
 
-  int32_t level_ = kOneSuit;
   int32_t runsRemoved_ = 0;
 };

@@ -69,6 +69,9 @@ class GameTable {
   void Paint();
   // The composed picture, 32-bit BGRX, top row first, GetWidth() x GetHeight() after Paint.
   const Bitmap& GetOffscreen() const { return offscreen_; }
+  // The same bitmap for a host that updates parts of the picture itself between two Paints
+  // (the window's drag steps); what it draws stays until the next Paint composes anew.
+  Bitmap& GetOffscreen() { return offscreen_; }
 
   // Adds a cell (sized to the card size) at the next index; the table owns it from now on.
   TableCell& AddCell(std::unique_ptr<TableCell> cell);

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,13 @@ std::optional<GameTable::MouseButton> ToTableButton(Qt::MouseButton button) {
       return std::nullopt;
   }
 }
+
+qint64 Area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+
+// A drag step shows the bounding box of the area the lifted cards left and entered when it is
+// at most this much (numerator / denominator) larger than the two areas together.
+constexpr qint64 kBoundsSlackNum = 5;
+constexpr qint64 kBoundsSlackDen = 4;
 
 }  // namespace
 
@@ -90,7 +98,7 @@ int TableWidget::AskDiplomatLevel(int preset) { return TDiplomatLevelWin::Ask(wi
 void TableWidget::HistoryChanged() { emit UndoStateChanged(); }
 
 void TableWidget::ComposeIfNeeded() {
-  if (dragFrameValid_) return;  // the drag frame is current
+  if (dragFrameValid_) return;  // the drag steps keep the table's bitmap current
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&
       table_.GetOffscreen().GetHeight() == table_.GetHeight()) {
     return;
@@ -106,23 +114,21 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
   const int height = table_.GetHeight();
   const uint32_t background = table_.GetBackground();
   if (!dragFrameValid_) {
-    // The two layers keep their memory from drag to drag while the table keeps its size.
+    // The resting layer keeps its memory from drag to drag while the table keeps its size.
+    // The table's bitmap is current here (no change is pending): it shows the lifted cards
+    // where they were before this step, which the step below takes away like any other.
     if (restingLayer_.GetWidth() != width || restingLayer_.GetHeight() != height) {
-      restingLayer_.Resize(width, height);
-      dragFrame_.Resize(width, height);
+      restingLayer_.ResizeForOverwrite(width, height);
     }
     Canvas resting(restingLayer_);
     resting.FillRect(Rect{0, 0, width, height}, background, kBlack);
     for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
-    Canvas(dragFrame_).Draw(0, 0, restingLayer_);
-  } else {
-    Canvas canvas(dragFrame_);
-    for (const QRect& area : dirty & QRect(0, 0, width, height)) {
-      canvas.DrawPart(area.x(), area.y(), restingLayer_,
-                      Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
-    }
   }
-  Canvas frame(dragFrame_);
+  Canvas frame(table_.GetOffscreen());
+  for (const QRect& area : dirty & QRect(0, 0, width, height)) {
+    frame.DrawPart(area.x(), area.y(), restingLayer_,
+                   Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  }
   for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
   dragFrameValid_ = true;
   composePending_ = false;
@@ -130,7 +136,7 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
 
 void TableWidget::paintEvent(QPaintEvent* event) {
   ComposeIfNeeded();
-  const Bitmap& offscreen = dragFrameValid_ ? dragFrame_ : table_.GetOffscreen();
+  const Bitmap& offscreen = std::as_const(table_).GetOffscreen();
   if (offscreen.IsEmpty()) return;
   // The bitmap's words are 0x??RRGGBB, which is Format_RGB32; the image shares the pixels.
   const QImage image(reinterpret_cast<const uchar*>(offscreen.Data()), offscreen.GetWidth(),
@@ -191,8 +197,15 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
     composePending_ = false;  // nothing lifted, nothing moved
     return;
   }
-  // Two rectangles rather than their bounding box: a quick flick leaves a gap between them.
-  const QRegion dirty = QRegion(before) + QRegion(after);
+  // A small step shows their bounding box: it is hardly larger than the two areas, and a
+  // single rectangle is shown by a plain copy. A quick flick leaves a gap between them: two
+  // rectangles then.
+  const QRect bounds = before | after;
+  const QRect common = before & after;
+  const qint64 covered = Area(before) + Area(after) - Area(common);
+  const QRegion dirty = Area(bounds) * kBoundsSlackDen <= covered * kBoundsSlackNum
+                            ? QRegion(bounds)
+                            : QRegion(before) + QRegion(after);
   ComposeDragStep(dirty);
   update(dirty);
 }

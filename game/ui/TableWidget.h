@@ -20,9 +20,10 @@ class Deck;
 //
 // Drag steps take a shorter way with the same result: at the first step of a drag the cards
 // that stay put are composed once into a layer of their own (the resting pass of every cell, as
-// GameTable::Paint does it); each step then restores only the area that the lifted cards left
-// from that layer, draws the moving pass over it, and shows just the area they left and
-// entered. The two layers keep their memory between drags while the table keeps its size.
+// GameTable::Paint does it); each step then restores, in the table's own bitmap, only the area
+// that the lifted cards left from that layer, draws the moving pass over it, and shows just the
+// area they left and entered (one rectangle when the two overlap enough, else two). The layer
+// keeps its memory between drags while the table keeps its size.
 class TableWidget : public QWidget, public TableHost {
   Q_OBJECT
 
@@ -69,7 +70,8 @@ class TableWidget : public QWidget, public TableHost {
  private:
   // Composes the table if a change is pending.
   void ComposeIfNeeded();
-  // One drag step into dragFrame_: `dirty` is the area the lifted cards left and entered.
+  // One drag step into the table's bitmap: `dirty` is the area the lifted cards left and
+  // entered.
   void ComposeDragStep(const QRegion& dirty);
   void EndDragFrame();
   // The union of the lifted cards' rectangles (widget pixels), empty when none is lifted.
@@ -77,7 +79,6 @@ class TableWidget : public QWidget, public TableHost {
 
   GameTable table_;
   Bitmap restingLayer_;  // during a drag: the table without the lifted cards
-  Bitmap dragFrame_;     // during a drag: what is shown
   bool dragFrameValid_ = false;
   bool composePending_ = true;
   bool inDragStep_ = false;

@@ -70,6 +70,35 @@ void VerticalPass(const float* top, const float* bottom, size_t count, float dy,
   for (; i < count; ++i) out[i] = top[i] + (bottom[i] - top[i]) * dy;
 }
 
+// The same as ToFloats of `bottomPixels` into `bottom` followed by VerticalPass, in one
+// sweep: left = TL + (BL - TL) * dy for `width` source columns.
+void ConvertAndVerticalPass(const float* top, const uint32_t* bottomPixels, int width, float dy,
+                            float* bottom, float* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 d = _mm_set1_ps(dy);
+  for (; x + 4 <= width; x += 4, top += 4 * kLanes, bottom += 4 * kLanes, out += 4 * kLanes) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottomPixels + x));
+    const __m128i low = _mm_unpacklo_epi8(pixels, zero);
+    const __m128i high = _mm_unpackhi_epi8(pixels, zero);
+    const __m128 b[4] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)),
+                         _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)),
+                         _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)),
+                         _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))};
+    for (int i = 0; i < 4; ++i) {
+      _mm_storeu_ps(bottom + i * kLanes, b[i]);
+      const __m128 t = _mm_loadu_ps(top + i * kLanes);
+      _mm_storeu_ps(out + i * kLanes, _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(b[i], t), d)));
+    }
+  }
+#endif
+  if (x < width) {
+    ToFloats(bottomPixels + x, width - x, bottom);
+    VerticalPass(top, bottom, size_t(width - x) * kLanes, dy, out);
+  }
+}
+
 // value = left + (right - left) * dx per channel, truncated, packed into a pixel.
 [[maybe_unused]] uint32_t BlendScalar(const float* left, float dx) {
   uint32_t pixel = 0;
@@ -83,35 +112,37 @@ void VerticalPass(const float* top, const float* bottom, size_t count, float dy,
 }
 
 #if defined(__SSE2__)
-inline __m128i BlendVector(const float* left, float dx) {
+// `dx` holds the column's fraction in all four lanes.
+inline __m128i BlendVector(const float* left, const float* dx) {
   const __m128 l = _mm_loadu_ps(left);
   const __m128 r = _mm_loadu_ps(left + kLanes);
-  return _mm_cvttps_epi32(_mm_add_ps(l, _mm_mul_ps(_mm_sub_ps(r, l), _mm_set1_ps(dx))));
+  return _mm_cvttps_epi32(_mm_add_ps(l, _mm_mul_ps(_mm_sub_ps(r, l), _mm_loadu_ps(dx))));
 }
 #endif
 
 // One destination row from the blended source row `blend` (kLanes floats a source column,
-// plus one spare column so the last column may be read as a right neighbour).
-void BlendRow(const float* blend, const Column* columns, int width, uint32_t* out) {
+// plus one spare column so the last column may be read as a right neighbour). For column x,
+// offsets[x] is kLanes * ix and dxs[kLanes * x ..] holds dx in every lane.
+void BlendRow(const float* blend, const int* offsets, const float* dxs, int width, uint32_t* out) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
-  for (; x + 4 <= width; x += 4) {
-    const __m128i p0 = BlendVector(blend + kLanes * columns[x].ix, columns[x].dx);
-    const __m128i p1 = BlendVector(blend + kLanes * columns[x + 1].ix, columns[x + 1].dx);
-    const __m128i p2 = BlendVector(blend + kLanes * columns[x + 2].ix, columns[x + 2].dx);
-    const __m128i p3 = BlendVector(blend + kLanes * columns[x + 3].ix, columns[x + 3].dx);
+  for (; x + 4 <= width; x += 4, dxs += 4 * kLanes) {
+    const __m128i p0 = BlendVector(blend + offsets[x], dxs);
+    const __m128i p1 = BlendVector(blend + offsets[x + 1], dxs + kLanes);
+    const __m128i p2 = BlendVector(blend + offsets[x + 2], dxs + 2 * kLanes);
+    const __m128i p3 = BlendVector(blend + offsets[x + 3], dxs + 3 * kLanes);
     // Every lane lies in 0..255, so the saturating packs keep the values as they are.
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(bytes, mask));
   }
-  for (; x < width; ++x) {
-    const __m128i p = BlendVector(blend + kLanes * columns[x].ix, columns[x].dx);
+  for (; x < width; ++x, dxs += kLanes) {
+    const __m128i p = BlendVector(blend + offsets[x], dxs);
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
     out[x] = uint32_t(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
   }
 #else
-  for (; x < width; ++x) out[x] = BlendScalar(blend + kLanes * columns[x].ix, columns[x].dx);
+  for (; x < width; ++x, dxs += kLanes) out[x] = BlendScalar(blend + offsets[x], dxs[0]);
 #endif
 }
 
@@ -133,6 +164,8 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
 
   std::vector<Column> columns(size_t(w), Column{});
   std::vector<int> copyColumns, exactColumns;
+  std::vector<int> offsets(size_t(w), 0);
+  std::vector<float> dxs(size_t(w) * kLanes, 0.0f);
   for (int x = 0; x < w; ++x) {
     const float fx = float(x) * xs;
     // Rounding cannot carry fx up to ws for any size a bitmap can have; the clamp only
@@ -140,6 +173,8 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
     const int ix = std::min(int(fx), ws - 1);
     const Column c{ix, fx - float(ix), fx == float(ix), ix == ws - 1};
     columns[size_t(x)] = c;
+    offsets[size_t(x)] = kLanes * ix;
+    std::fill_n(dxs.begin() + ptrdiff_t(kLanes) * x, kLanes, c.dx);
     if (c.copy) copyColumns.push_back(x);
     else if (c.exact) exactColumns.push_back(x);
   }
@@ -178,11 +213,15 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
     // exact row) that is TL itself, bit for bit, and the bottom row is not needed.
     const float* rowBlend = topRow.data();
     if (!rowExact) {
-      convert(bottomRow, bottomOf, iy + 1);
-      VerticalPass(topRow.data(), bottomRow.data(), size_t(ws) * kLanes, dy, blend.data());
+      if (bottomOf == iy + 1) {
+        VerticalPass(topRow.data(), bottomRow.data(), size_t(ws) * kLanes, dy, blend.data());
+      } else {
+        ConvertAndVerticalPass(topRow.data(), source.Row(iy + 1), ws, dy, bottomRow.data(), blend.data());
+        bottomOf = iy + 1;
+      }
       rowBlend = blend.data();
     }
-    BlendRow(rowBlend, columns.data(), w, out);
+    BlendRow(rowBlend, offsets.data(), dxs.data(), w, out);
     // Copies: the last source column always; a sample exactly on a source pixel as well.
     for (int x : copyColumns) out[x] = top[columns[size_t(x)].ix];
     if (rowExact) {

@@ -114,7 +114,12 @@ TEST(BilinearFilter, MatchesTheStepByStepDefinitionBitForBit) {
     int ws, hs, w, h;
   } cases[] = {{176, 260, 88, 130},  {176, 260, 154, 228}, {176, 260, 68, 100}, {176, 260, 141, 208},
                {13, 23, 26, 46},     {176, 260, 352, 520}, {71, 96, 176, 260},  {3, 3, 100, 1},
-               {300, 400, 17, 1000}, {2, 2, 3, 3}};
+               {300, 400, 17, 1000}, {2, 2, 3, 3},
+               // Source widths of one vector plus a remainder, and of less than a vector.
+               {5, 7, 3, 4},         {6, 9, 11, 17},      {3, 5, 7, 9},        {9, 40, 9, 41},
+               // One-pixel sources and destinations, widths with a remainder of 1 to 3.
+               {1, 9, 4, 13},        {9, 1, 13, 4},       {176, 260, 1, 1},    {176, 260, 3, 130},
+               {177, 261, 89, 131},  {35, 50, 150, 7}};
   for (const Case& c : cases) {
     const Bitmap src = Noise(c.ws, c.hs, uint32_t(c.ws * 131 + c.w));
     Bitmap dest;

@@ -8,7 +8,7 @@
 #include "FileDialogs.h"
 #include "Links.h"
 #include "PreviewWidget.h"
-#include "RecentProjects.h"
+#include "RecentFiles.h"
 #include "TAboutWin.h"
 #include "ToolIcons.h"
 
@@ -70,8 +70,8 @@ void TMainWin::CreateMenus() {
   file->addAction("&New", this, &TMainWin::NewClick);
   file->addAction("&Open...", this, &TMainWin::OpenClick);
   reopenMenu_ = file->addMenu("&Reopen");
-  recent_ = new RecentProjects(reopenMenu_, EditorSettings::kMainWinGroup, this);
-  connect(recent_, &RecentProjects::EntryChosen, this, &TMainWin::ReopenClick);
+  recent_ = new RecentFiles(reopenMenu_, QString(EditorSettings::kMainWinGroup) + "/RecentProjects", this);
+  connect(recent_, &RecentFiles::EntryChosen, this, &TMainWin::ReopenClick);
   file->addAction("&Save", this, [this] { SaveClick(); });
   file->addAction("Save as...", this, [this] { SaveAsClick(); });
   file->addSeparator();

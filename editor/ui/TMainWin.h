@@ -20,7 +20,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QScrollArea;
-class RecentProjects;
+class RecentFiles;
 class TAboutWin;
 
 // The deck editor's main window. It owns the project's 57 records, the deck that Make fills,
@@ -58,7 +58,7 @@ class TMainWin : public QMainWindow {
   const CropTool& GetCropTool() const { return crop_; }
   const Bitmap& GetPreviewBitmap() const { return preview_; }
   PreviewWidget* GetPreview() const { return previewWidget_; }
-  RecentProjects* GetRecentProjects() const { return recent_; }
+  RecentFiles* GetRecentProjects() const { return recent_; }
   TAboutWin* GetAboutWin() const { return about_; }
   QAction* GetCropAction() const { return cropAction_; }
   QAction* GetCropButton() const { return cropButton_; }
@@ -134,6 +134,6 @@ class TMainWin : public QMainWindow {
   QAction* cropAction_ = nullptr;
   QAction* cropButton_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
-  RecentProjects* recent_ = nullptr;
+  RecentFiles* recent_ = nullptr;
   TAboutWin* about_ = nullptr;
 };

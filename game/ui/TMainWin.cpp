@@ -7,7 +7,7 @@
 #include "GameTable.h"
 #include "Links.h"
 #include "MessageHook.h"
-#include "RecentDecks.h"
+#include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "TAboutWin.h"
 #include "TMsgWin.h"
@@ -62,8 +62,8 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   // The window is exactly as large as its menu bar, table and status bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   formStorage_ = new FormStorage(this, "Forms/MainWin");
-  recentDecks_ = new RecentDecks(recentMenu_, formStorage_->GetSection(), this);
-  connect(recentDecks_, &RecentDecks::EntryClicked, this, &TMainWin::RecentDecksClick);
+  recentDecks_ = new RecentFiles(recentMenu_, formStorage_->GetSection() + "/RecentDecks", this);
+  connect(recentDecks_, &RecentFiles::EntryChosen, this, &TMainWin::RecentDecksClick);
   startTimer_.setSingleShot(true);
   startTimer_.setInterval(kStartTimerMs);
   connect(&startTimer_, &QTimer::timeout, this, &TMainWin::StartTimerTimer);

@@ -17,7 +17,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class RecentDecks;
+class RecentFiles;
 class TAboutWin;
 class TMsgWin;
 class TRulesWin;
@@ -94,7 +94,7 @@ class TMainWin : public QMainWindow {
   const QString& GetDeckPath() const { return deckPath_; }
   QString GetStatusGame() const;
   QString GetStatusText() const;
-  RecentDecks* GetRecentDecks() const { return recentDecks_; }
+  RecentFiles* GetRecentDecks() const { return recentDecks_; }
   TMsgWin* GetMsgWin() const { return msgWin_.get(); }
   // The menu items by tag.
   QAction* GetCardSizeAction(int tag) const { return cardSizeActions_.at(size_t(tag)); }
@@ -164,7 +164,7 @@ class TMainWin : public QMainWindow {
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
-  RecentDecks* recentDecks_ = nullptr;
+  RecentFiles* recentDecks_ = nullptr;
   FormStorage* formStorage_ = nullptr;
   QTimer startTimer_;
   bool shown_ = false;

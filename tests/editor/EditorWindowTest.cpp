@@ -12,7 +12,7 @@
 #include "FileDialogs.h"
 #include "PictureFiles.h"
 #include "PreviewWidget.h"
-#include "RecentProjects.h"
+#include "RecentFiles.h"
 #include "TAboutWin.h"
 #include "TMainWin.h"
 #include "TempFolder.h"
@@ -297,7 +297,7 @@ TEST(RecentProjectsList, MostRecentFirstNoDuplicatesAtMostEightAndKept) {
   EditorSettings::Open().clear();
   QMenu menu;
   {
-    RecentProjects recent(&menu, "DeckEditor/Forms/MainWin");
+    RecentFiles recent(&menu, "DeckEditor/Forms/MainWin/RecentProjects");
     EXPECT_FALSE(menu.isEnabled());
     for (int i = 1; i <= 10; ++i) recent.Add(QString("/p/%1.zdp").arg(i));
     recent.Add("/p/7.zdp");
@@ -309,7 +309,7 @@ TEST(RecentProjectsList, MostRecentFirstNoDuplicatesAtMostEightAndKept) {
     EXPECT_TRUE(menu.isEnabled());
   }
   QMenu again;
-  RecentProjects reread(&again, "DeckEditor/Forms/MainWin");
+  RecentFiles reread(&again, "DeckEditor/Forms/MainWin/RecentProjects");
   EXPECT_EQ(reread.GetPaths().size(), 8);
   EXPECT_EQ(reread.GetPaths().first(), "/p/7.zdp");
   EXPECT_EQ(EditorSettings::Open().value("DeckEditor/Forms/MainWin/RecentProjects").toStringList().first(), "/p/7.zdp");

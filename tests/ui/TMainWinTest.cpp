@@ -6,7 +6,7 @@
 #include "CardGame.h"
 #include "Deck.h"
 #include "GameTable.h"
-#include "RecentDecks.h"
+#include "RecentFiles.h"
 #include "TAboutWin.h"
 #include "TMainWin.h"
 #include "TMsgWin.h"

@@ -1,14 +1,16 @@
-#include "RecentDecks.h"
-
-#include "SettingsStore.h"
+#include "RecentFiles.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
 
-RecentDecks::RecentDecks(QMenu* menu, const QString& section, QObject* parent)
-    : QObject(parent), menu_(menu), key_(section + "/RecentDecks") {
-  const QVariant stored = QSettings(SettingsStore::kOrganization, SettingsStore::kApplication).value(key_);
+namespace {
+QSettings OpenSettings() { return QSettings("ZelSoftware", "ZelSolitaire"); }
+}  // namespace
+
+RecentFiles::RecentFiles(QMenu* menu, const QString& settingsKey, QObject* parent)
+    : QObject(parent), menu_(menu), key_(settingsKey) {
+  const QVariant stored = OpenSettings().value(key_);
   // A list of one entry reads back as a plain string from the INI file.
   const QStringList read =
       stored.typeId() == QMetaType::QString ? QStringList{stored.toString()} : stored.toStringList();
@@ -18,7 +20,7 @@ RecentDecks::RecentDecks(QMenu* menu, const QString& section, QObject* parent)
   FillMenu();
 }
 
-void RecentDecks::Add(const QString& path) {
+void RecentFiles::Add(const QString& path) {
   if (path.isEmpty()) return;
   paths_.removeAll(path);
   paths_.prepend(path);
@@ -27,17 +29,15 @@ void RecentDecks::Add(const QString& path) {
   FillMenu();
 }
 
-void RecentDecks::Save() const {
-  QSettings(SettingsStore::kOrganization, SettingsStore::kApplication).setValue(key_, paths_);
-}
+void RecentFiles::Save() const { OpenSettings().setValue(key_, paths_); }
 
-void RecentDecks::FillMenu() {
+void RecentFiles::FillMenu() {
   menu_->clear();
   for (const QString& path : paths_) {
     QString caption = path;
-    caption.replace('&', "&&");
+    caption.replace('&', "&&");  // shown, not taken as an accelerator
     QAction* action = menu_->addAction(caption);
-    connect(action, &QAction::triggered, this, [this, path] { emit EntryClicked(path); });
+    connect(action, &QAction::triggered, this, [this, path] { emit EntryChosen(path); });
   }
   menu_->setEnabled(!paths_.isEmpty());
   menu_->menuAction()->setEnabled(!paths_.isEmpty());

@@ -1,8 +1,8 @@
-// The recent-decks list behind its submenu.
+// The recent-files list behind its submenu, as the game keeps its recent decks.
 
 #include <gtest/gtest.h>
 
-#include "RecentDecks.h"
+#include "RecentFiles.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kSection[] = "Forms/MainWin";
+constexpr char kKey[] = "Forms/MainWin/RecentDecks";
 
 QStringList Captions(const QMenu& menu) {
   QStringList captions;
@@ -19,14 +19,14 @@ QStringList Captions(const QMenu& menu) {
   return captions;
 }
 
-class RecentDecksTest : public ::testing::Test {
+class RecentFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { ClearSettings(); }
 };
 
-TEST_F(RecentDecksTest, EmptyListDisablesTheSubmenu) {
+TEST_F(RecentFilesTest, EmptyListDisablesTheSubmenu) {
   QMenu menu;
-  RecentDecks recent(&menu, kSection);
+  RecentFiles recent(&menu, kKey);
   EXPECT_TRUE(recent.GetPaths().isEmpty());
   EXPECT_FALSE(menu.isEnabled());
   recent.Add("");
@@ -36,9 +36,9 @@ TEST_F(RecentDecksTest, EmptyListDisablesTheSubmenu) {
   EXPECT_TRUE(menu.menuAction()->isEnabled());
 }
 
-TEST_F(RecentDecksTest, MostRecentFirstNoDuplicatesCapacityEight) {
+TEST_F(RecentFilesTest, MostRecentFirstNoDuplicatesCapacityEight) {
   QMenu menu;
-  RecentDecks recent(&menu, kSection);
+  RecentFiles recent(&menu, kKey);
   for (int i = 1; i <= 9; ++i) recent.Add(QString("/decks/%1.deck").arg(i));
   QStringList expected;
   for (int i = 9; i >= 2; --i) expected.append(QString("/decks/%1.deck").arg(i));
@@ -51,33 +51,33 @@ TEST_F(RecentDecksTest, MostRecentFirstNoDuplicatesCapacityEight) {
   EXPECT_EQ(Captions(menu), expected);
 }
 
-TEST_F(RecentDecksTest, KeptInTheSettingsAndRead) {
+TEST_F(RecentFilesTest, KeptInTheSettingsAndRead) {
   {
     QMenu menu;
-    RecentDecks recent(&menu, kSection);
+    RecentFiles recent(&menu, kKey);
     recent.Add("Decks/Fernhollow.deck");
     recent.Add("/home/me/R&B.deck");
   }
   QMenu menu;
-  RecentDecks recent(&menu, kSection);
+  RecentFiles recent(&menu, kKey);
   EXPECT_EQ(recent.GetPaths(), QStringList({"/home/me/R&B.deck", "Decks/Fernhollow.deck"}));
   // A '&' in a path is shown, not taken as an accelerator.
   EXPECT_EQ(menu.actions().at(0)->text(), "/home/me/R&&B.deck");
 
   // A single stored entry reads back too.
   ClearSettings();
-  WriteSetting(QString(kSection) + "/RecentDecks", "/only.deck");
+  WriteSetting(kKey, "/only.deck");
   QMenu menu2;
-  RecentDecks one(&menu2, kSection);
+  RecentFiles one(&menu2, kKey);
   EXPECT_EQ(one.GetPaths(), QStringList({"/only.deck"}));
 }
 
-TEST_F(RecentDecksTest, ChoosingAnEntryReportsItsPath) {
+TEST_F(RecentFilesTest, ChoosingAnEntryReportsItsPath) {
   QMenu menu;
-  RecentDecks recent(&menu, kSection);
+  RecentFiles recent(&menu, kKey);
   recent.Add("/decks/a.deck");
   recent.Add("/decks/b.deck");
-  QSignalSpy spy(&recent, &RecentDecks::EntryClicked);
+  QSignalSpy spy(&recent, &RecentFiles::EntryChosen);
   menu.actions().at(1)->trigger();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), "/decks/a.deck");

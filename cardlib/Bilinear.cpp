@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // The filter's results are defined by 32-bit float arithmetic, every product and sum rounded
@@ -98,6 +99,64 @@ void ConvertAndVerticalPass(const float* top, const uint32_t* bottomPixels, int 
     VerticalPass(top, bottom, size_t(width - x) * kLanes, dy, out);
   }
 }
+
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define ZEL_BILINEAR_AVX 1
+// The vertical passes again with eight lanes (two source columns) an instruction, for
+// processors with AVX. AVX alone brings no fused multiply-add, and the file is compiled with
+// -ffp-contract=off: every product and sum is still rounded on its own, in the same order.
+__attribute__((target("avx"))) void VerticalPassAvx(const float* top, const float* bottom, size_t count,
+                                                    float dy, float* out) {
+  size_t i = 0;
+  const __m256 d = _mm256_set1_ps(dy);
+  for (; i + 8 <= count; i += 8) {
+    const __m256 t = _mm256_loadu_ps(top + i);
+    const __m256 b = _mm256_loadu_ps(bottom + i);
+    _mm256_storeu_ps(out + i, _mm256_add_ps(t, _mm256_mul_ps(_mm256_sub_ps(b, t), d)));
+  }
+  _mm256_zeroupper();
+  VerticalPass(top + i, bottom + i, count - i, dy, out + i);
+}
+
+__attribute__((target("avx"))) void ConvertAndVerticalPassAvx(const float* top, const uint32_t* bottomPixels,
+                                                              int width, float dy, float* bottom, float* out) {
+  int x = 0;
+  const __m128i zero = _mm_setzero_si128();
+  const __m256 d = _mm256_set1_ps(dy);
+  for (; x + 4 <= width; x += 4, top += 4 * kLanes, bottom += 4 * kLanes, out += 4 * kLanes) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottomPixels + x));
+    const __m128i low = _mm_unpacklo_epi8(pixels, zero);
+    const __m128i high = _mm_unpackhi_epi8(pixels, zero);
+    const __m256 b[2] = {
+        _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_unpackhi_epi16(low, zero), _mm_unpacklo_epi16(low, zero))),
+        _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_unpackhi_epi16(high, zero), _mm_unpacklo_epi16(high, zero)))};
+    for (int i = 0; i < 2; ++i) {
+      _mm256_storeu_ps(bottom + 2 * i * kLanes, b[i]);
+      const __m256 t = _mm256_loadu_ps(top + 2 * i * kLanes);
+      _mm256_storeu_ps(out + 2 * i * kLanes, _mm256_add_ps(t, _mm256_mul_ps(_mm256_sub_ps(b[i], t), d)));
+    }
+  }
+  _mm256_zeroupper();
+  if (x < width) {
+    ToFloats(bottomPixels + x, width - x, bottom);
+    VerticalPass(top, bottom, size_t(width - x) * kLanes, dy, out);
+  }
+}
+
+bool HasAvx() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+#else
+bool HasAvx() { return false; }
+void VerticalPassAvx(const float* top, const float* bottom, size_t count, float dy, float* out) {
+  VerticalPass(top, bottom, count, dy, out);
+}
+void ConvertAndVerticalPassAvx(const float* top, const uint32_t* bottomPixels, int width, float dy, float* bottom,
+                               float* out) {
+  ConvertAndVerticalPass(top, bottomPixels, width, dy, bottom, out);
+}
+#endif
 
 // value = left + (right - left) * dx per channel, truncated, packed into a pixel.
 [[maybe_unused]] uint32_t BlendScalar(const float* left, float dx) {
@@ -198,6 +257,7 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
 
   const uint32_t* src = source.Data();
   uint32_t* out = dest.Data();
+  const bool avx = HasAvx();
   for (int y = 0; y < h; ++y, out += w) {
     const float fy = float(y) * ys;
     const int iy = std::min(int(fy), hs - 1);
@@ -214,9 +274,11 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
     const float* rowBlend = topRow.data();
     if (!rowExact) {
       if (bottomOf == iy + 1) {
-        VerticalPass(topRow.data(), bottomRow.data(), size_t(ws) * kLanes, dy, blend.data());
+        (avx ? VerticalPassAvx : VerticalPass)(topRow.data(), bottomRow.data(), size_t(ws) * kLanes, dy,
+                                               blend.data());
       } else {
-        ConvertAndVerticalPass(topRow.data(), source.Row(iy + 1), ws, dy, bottomRow.data(), blend.data());
+        (avx ? ConvertAndVerticalPassAvx : ConvertAndVerticalPass)(topRow.data(), source.Row(iy + 1), ws, dy,
+                                                                   bottomRow.data(), blend.data());
         bottomOf = iy + 1;
       }
       rowBlend = blend.data();

@@ -205,6 +205,41 @@ void BlendRow(const float* blend, const int* offsets, const float* dxs, int widt
 #endif
 }
 
+#if defined(ZEL_BILINEAR_AVX)
+// Two columns' blends of BlendRow in one eight-lane vector.
+__attribute__((target("avx"))) inline __m256i BlendPairAvx(const float* blend, const int* offsets,
+                                                           const float* dxs) {
+  const float* a = blend + offsets[0];
+  const float* b = blend + offsets[1];
+  const __m256 l = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1);
+  const __m256 r =
+      _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a + kLanes)), _mm_loadu_ps(b + kLanes), 1);
+  return _mm256_cvttps_epi32(_mm256_add_ps(l, _mm256_mul_ps(_mm256_sub_ps(r, l), _mm256_loadu_ps(dxs))));
+}
+
+// BlendRow for processors with AVX.
+__attribute__((target("avx"))) void BlendRowAvx(const float* blend, const int* offsets, const float* dxs,
+                                                int width, uint32_t* out) {
+  int x = 0;
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= width; x += 4, dxs += 4 * kLanes) {
+    const __m256i p01 = BlendPairAvx(blend, offsets + x, dxs);
+    const __m256i p23 = BlendPairAvx(blend, offsets + x + 2, dxs + 2 * kLanes);
+    const __m128i p0 = _mm256_castsi256_si128(p01), p1 = _mm256_extractf128_si256(p01, 1);
+    const __m128i p2 = _mm256_castsi256_si128(p23), p3 = _mm256_extractf128_si256(p23, 1);
+    // Every lane lies in 0..255, so the saturating packs keep the values as they are.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(bytes, mask));
+  }
+  _mm256_zeroupper();
+  BlendRow(blend, offsets + x, dxs, width - x, out + x);
+}
+#else
+void BlendRowAvx(const float* blend, const int* offsets, const float* dxs, int width, uint32_t* out) {
+  BlendRow(blend, offsets, dxs, width, out);
+}
+#endif
+
 }  // namespace
 
 void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height) {
@@ -283,7 +318,7 @@ void BilinearFilter(const Bitmap& sourceIn, Bitmap& dest, int width, int height)
       }
       rowBlend = blend.data();
     }
-    BlendRow(rowBlend, offsets.data(), dxs.data(), w, out);
+    (avx ? BlendRowAvx : BlendRow)(rowBlend, offsets.data(), dxs.data(), w, out);
     // Copies: the last source column always; a sample exactly on a source pixel as well.
     for (int x : copyColumns) out[x] = top[columns[size_t(x)].ix];
     if (rowExact) {

@@ -20,7 +20,9 @@
 // blends two neighbours of that row (the horizontal pass). The operations and their order
 // per channel are exactly those above, so the results are bit for bit the same; the vector
 // code does them on the blue, green, red (and unused) lanes at once with IEEE single
-// precision, which is the same arithmetic.
+// precision, which is the same arithmetic. On processors with AVX (checked once at run time)
+// both passes handle two source columns an instruction; AVX brings no fused multiply-add.
+// The filter test checks the path this machine takes against the definition step by step.
 
 namespace {
 

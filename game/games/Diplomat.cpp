@@ -25,6 +25,8 @@ Diplomat::Diplomat(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
     : LevelGame(kName, deck, table, cardWidth, cardHeight, kNormal) {}
 
 void Diplomat::NewGame() {
+  // Any stored level but 0 plays hard; the dialog is preset with the hard level it shows.
+  if (level_ != kNormal) level_ = kHard;
   level_ = table_.GetHost().AskDiplomatLevel(level_);
   CardGame::NewGame();
 }

@@ -36,7 +36,8 @@ class Diplomat : public LevelGame {
   void CreateCells() override;
   void Deal() override;
   void Layout() override;
-  // Asks the level (preset with the current one) through the table's host, then deals.
+  // Asks the level through the table's host, preset with the current one (any level but 0
+  // presented as hard, which it plays), then deals.
   void NewGame() override;
   // A click on the stock turns its top card onto the waste; the empty stock does nothing.
   void CardClick(CardWrapper* wrapper, int cell, int index) override;

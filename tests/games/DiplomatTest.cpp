@@ -90,6 +90,17 @@ TEST_F(DiplomatGame, TheLevelIsAskedBeforeEveryDeal) {
   EXPECT_EQ(game.GetLevel(), D::kHard);
 }
 
+TEST_F(DiplomatGame, AStoredLevelOtherThanNormalIsPresentedAsHard) {
+  // A hand-edited "Level" of 5 plays hard; the dialog must show Hard, not Normal, and closing
+  // it without OK keeps hard.
+  host.levelPresets.clear();
+  host.levelAnswer = -1;
+  game.SetLevel(5);
+  game.NewGame();
+  EXPECT_EQ(host.levelPresets, (std::vector<int>{D::kHard}));
+  EXPECT_EQ(game.GetLevel(), D::kHard);
+}
+
 TEST_F(DiplomatGame, LevelIsStoredBesideTheStatistics) {
   ASSERT_TRUE(kSettingsReady);
   const std::string key = game.GetStatsKey();

@@ -1,6 +1,7 @@
 #include "Bilinear.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -145,8 +146,10 @@ __attribute__((target("avx"))) void ConvertAndVerticalPassAvx(const float* top, 
   }
 }
 
+// ZEL_FILTER_NO_AVX (any value) keeps to the SSE2 path, so that path is tested on machines
+// that have AVX too.
 bool HasAvx() {
-  static const bool has = __builtin_cpu_supports("avx");
+  static const bool has = __builtin_cpu_supports("avx") && !std::getenv("ZEL_FILTER_NO_AVX");
   return has;
 }
 #else

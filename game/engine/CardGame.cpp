@@ -99,6 +99,13 @@ std::vector<CardWrapper*> CardGame::CollectMoving() const {
   return list;
 }
 
+int CardGame::GetSourceCell(const std::vector<CardWrapper*>& moving) const {
+  int source = -1;
+  int index = -1;
+  if (!moving.empty()) table_.FindWrapper(moving.front(), source, index);
+  return source;
+}
+
 InclusiveRect CardGame::GetMovingBounds(const std::vector<CardWrapper*>& list) {
   InclusiveRect r{kBoundsStartLow, kBoundsStartLow, kBoundsStartHigh, kBoundsStartHigh};
   for (const CardWrapper* w : list) {

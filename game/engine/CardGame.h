@@ -101,6 +101,9 @@ class CardGame {
   // Bounding rectangle (right and bottom inclusive) of the wrappers; an empty list gives
   // (10000000, 10000000, -1000000, -1000000).
   static InclusiveRect GetMovingBounds(const std::vector<CardWrapper*>& list);
+  // The cell the first of the lifted cards lies in: the source of a drop. -1 for an empty
+  // list or a card that lies in no cell.
+  int GetSourceCell(const std::vector<CardWrapper*>& moving) const;
 
   // The drop's choice of target: among `candidates` (walked in increasing index order) other
   // than `sourceCell`, the cell with the highest TableCell::Overlap of `bounds`, a later cell

@@ -93,9 +93,7 @@ bool Diplomat::CanPlace(const Card& card, int target) const {
 void Diplomat::CardMouseUp(int x, int y) {
   const std::vector<CardWrapper*> moving = CollectMoving();
   if (!moving.empty()) {
-    int source = -1;
-    int index = -1;
-    table_.FindWrapper(moving.front(), source, index);
+    const int source = GetSourceCell(moving);
     const DropTarget target =
         FindDropTarget(GetMovingBounds(moving), kFirstFoundation, kLastColumn, source);
     if (target.cell >= 0 && CanPlace(*moving.front()->GetCard(), target.cell)) {

@@ -216,9 +216,7 @@ void FreeCell::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
 void FreeCell::CardMouseUp(int x, int y) {
   const std::vector<CardWrapper*> moving = CollectMoving();
   if (!moving.empty()) {
-    int source = -1;
-    int index = -1;
-    table_.FindWrapper(moving.front(), source, index);
+    const int source = GetSourceCell(moving);
     const DropTarget target =
         FindDropTarget(GetMovingBounds(moving), 0, kCellCount - 1, source);
     if (target.cell >= 0 && source >= 0) MoveCards(source, target.cell);

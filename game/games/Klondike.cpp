@@ -133,9 +133,7 @@ void Klondike::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
 void Klondike::CardMouseUp(int x, int y) {
   const std::vector<CardWrapper*> moving = CollectMoving();
   if (!moving.empty()) {
-    int source = -1;
-    int index = -1;
-    table_.FindWrapper(moving.front(), source, index);
+    const int source = GetSourceCell(moving);
     std::vector<int> candidates;
     const int last = moving.size() == 1 ? kLastFoundation : kLastColumn;
     for (int c = kFirstColumn; c <= last; ++c)

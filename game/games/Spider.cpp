@@ -141,9 +141,7 @@ bool Spider::CanPlace(const Card& card, int column) const {
 void Spider::CardMouseUp(int x, int y) {
   const std::vector<CardWrapper*> moving = CollectMoving();
   if (!moving.empty()) {
-    int source = -1;
-    int index = -1;
-    table_.FindWrapper(moving.front(), source, index);
+    const int source = GetSourceCell(moving);
     const DropTarget target =
         FindDropTarget(GetMovingBounds(moving), kFirstColumn, kLastColumn, source);
     if (target.cell >= 0 && CanPlace(*moving.front()->GetCard(), target.cell)) {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LevelStorage.h"
 #include "Position.h"
-#include "SettingsStore.h"
 
 namespace {
 
@@ -103,46 +103,8 @@ TEST_F(DiplomatGame, AStoredLevelOtherThanNormalIsPresentedAsHard) {
 
 TEST_F(DiplomatGame, LevelIsStoredBesideTheStatistics) {
   ASSERT_TRUE(kSettingsReady);
-  const std::string key = game.GetStatsKey();
-  EXPECT_EQ(key, "Games/Diplomat");
-  struct Case {
-    const char* name;
-    bool writeKey;
-    const char* levelText;  // nullptr: no "Level" value
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {"stored level", true, "0", 0},
-      {"no level value", true, nullptr, 1},
-      {"not an integer", true, "normal", 1},
-      {"no key", false, nullptr, 1},
-  };
-  for (const Case& k : cases) {
-    testkit::ClearSettings();
-    if (k.writeKey) {
-      SettingsStore store;
-      ASSERT_TRUE(store.OpenKey(key, true));
-      store.WriteInteger("Won", 2);
-      if (k.levelText) store.WriteString("Level", k.levelText);
-      store.CloseKey();
-    }
-    game.SetLevel(1);
-    game.ReadStats();
-    EXPECT_EQ(game.GetLevel(), k.expected) << k.name;
-  }
-  testkit::ClearSettings();
-  game.SetLevel(1);
-  game.SetPlayed(3);
-  game.SetWon(1);
-  game.WriteStats();
-  game.SetLevel(0);
-  game.SetPlayed(0);
-  game.SetWon(0);
-  game.ReadStats();
-  EXPECT_EQ(game.GetLevel(), 1);
-  EXPECT_EQ(game.GetPlayed(), 3);
-  EXPECT_EQ(game.GetWon(), 1);
-  testkit::ClearSettings();
+  EXPECT_EQ(game.GetStatsKey(), "Games/Diplomat");
+  position::ExpectLevelKeptBesideStatistics(game, "0", 0, "normal", 1, 3, 1);
 }
 
 TEST_F(DiplomatGame, TheStockIsGoneThroughOnce) {

@@ -98,10 +98,7 @@ TEST_F(FreeCellGame, PressLiftsTheRunOrNothing) {
     LayPosition({{8, "KC 8S 7H 6S"}, {0, "QD"}, {4, "AS"}});
     auto [x, y] = position::Grip(At(k.cell, k.index));
     table.MousePress(x, y, testkit::Button::Left);
-    std::vector<int> lifted;
-    for (int i = 0; i < Cell(k.cell).GetCount(); ++i)
-      if (At(k.cell, i).IsMoving()) lifted.push_back(i);
-    EXPECT_EQ(lifted, k.lifted) << k.name;
+    EXPECT_EQ(position::MovingIndices(Cell(k.cell)), k.lifted) << k.name;
     table.MouseRelease(x, y, testkit::Button::Left);
   }
 }
@@ -235,20 +232,7 @@ TEST_F(FreeCellGame, WholeGameToAWinAsksOnceAndCountsOnce) {
 
 TEST(FreeCellSeed, TheSameSeedDealsTheSameCards) {
   auto dealWith = [](const char* seed) {
-    setenv("ZEL_SEED", seed, 1);
-    testkit::RecordingHost host;
-    Deck deck;
-    unsetenv("ZEL_SEED");
-    testkit::PaintTestDeck(deck, 68, 100);
-    GameTable table(deck, host);
-    FreeCell game(deck, table, 176, 260);
-    table.SetGame(&game);
-    game.NewGame();
-    std::vector<int> faces;
-    for (int c = F::kFirstColumn; c <= F::kLastColumn; ++c)
-      for (const CardWrapper* w : table.GetCell(c).GetCards())
-        faces.push_back(testkit::FaceIndex(deck, w->GetCard()));
-    return faces;
+    return position::SeededDealFaces<FreeCell>(seed, F::kFirstColumn, F::kLastColumn);
   };
   const std::vector<int> first = dealWith("77");
   EXPECT_EQ(first.size(), 52u);

@@ -129,10 +129,7 @@ TEST_F(KlondikeGame, PressChoosesTheCardsToLift) {
     Lay({{0, "#2C #9D 8S 7H 6S"}, {K::kWaste, "4D 5D"}, {K::kFirstFoundation, "AH"}});
     auto [x, y] = position::Grip(At(k.cell, k.index));
     table.MousePress(x, y, testkit::Button::Left);
-    std::vector<int> lifted;
-    for (int i = 0; i < Cell(k.cell).GetCount(); ++i)
-      if (At(k.cell, i).IsMoving()) lifted.push_back(i);
-    EXPECT_EQ(lifted, k.lifted) << k.name;
+    EXPECT_EQ(position::MovingIndices(Cell(k.cell)), k.lifted) << k.name;
     table.MouseRelease(x, y, testkit::Button::Left);
     EXPECT_FALSE(At(k.cell, k.index).IsMoving()) << k.name;
   }
@@ -265,21 +262,7 @@ TEST_F(KlondikeGame, FourthKingByDoubleClickWinsAndYesDealsAfterTheEvent) {
 
 TEST(KlondikeSeed, TheSameSeedDealsTheSameCards) {
   auto dealWith = [](const char* seed) {
-    setenv("ZEL_SEED", seed, 1);
-    testkit::RecordingHost host;
-    Deck deck;
-    unsetenv("ZEL_SEED");
-    testkit::PaintTestDeck(deck, 68, 100);
-    GameTable table(deck, host);
-    table.ResizeCards(68, 100);
-    Klondike game(deck, table, 68, 100);
-    table.SetGame(&game);
-    game.NewGame();
-    std::vector<int> faces;
-    for (int c = 0; c < Klondike::kCellCount; ++c)
-      for (const CardWrapper* w : table.GetCell(c).GetCards())
-        faces.push_back(testkit::FaceIndex(deck, w->GetCard()));
-    return faces;
+    return position::SeededDealFaces<Klondike>(seed, 0, Klondike::kCellCount - 1);
   };
   const std::vector<int> first = dealWith("1234");
   EXPECT_EQ(first.size(), 52u);

@@ -3,6 +3,7 @@
 // Builds game positions directly in the cells and plays them through the table's event
 // interface, as a player would.
 
+#include <cstdlib>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -113,6 +114,35 @@ inline void DoubleClickOn(GameTable& table, const CardWrapper& w) {
   auto [x, y] = Grip(w);
   testkit::DoubleClick(table, x, y);
   table.Paint();
+}
+
+// The indices of the cards of `cell` that are lifted (moving), bottom first.
+inline std::vector<int> MovingIndices(const TableCell& cell) {
+  std::vector<int> lifted;
+  for (int i = 0; i < cell.GetCount(); ++i)
+    if (cell.GetWrapper(i)->IsMoving()) lifted.push_back(i);
+  return lifted;
+}
+
+// The faces (deck indices) that a fresh deal of game G puts into cells first .. last, bottom
+// first, with ZEL_SEED set to `seed` while the deck is made.
+template <class G>
+std::vector<int> SeededDealFaces(const char* seed, int first, int last) {
+  setenv("ZEL_SEED", seed, 1);
+  testkit::RecordingHost host;
+  Deck deck;
+  unsetenv("ZEL_SEED");
+  testkit::PaintTestDeck(deck, 68, 100);
+  GameTable table(deck, host);
+  table.ResizeCards(68, 100);
+  G game(deck, table, 68, 100);
+  table.SetGame(&game);
+  game.NewGame();
+  std::vector<int> faces;
+  for (int c = first; c <= last; ++c)
+    for (const CardWrapper* w : table.GetCell(c).GetCards())
+      faces.push_back(testkit::FaceIndex(deck, w->GetCard()));
+  return faces;
 }
 
 // The table with a deck of small solid pictures at 68 x 100 and game G dealt once.

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "LevelStorage.h"
 #include "PileRules.h"
 #include "Position.h"
-#include "SettingsStore.h"
 
 namespace {
 
@@ -121,46 +121,8 @@ TEST_F(SpiderGame, ADeckWithoutTheLevelsSuitsStillDeals) {
 
 TEST_F(SpiderGame, LevelIsStoredBesideTheStatistics) {
   ASSERT_TRUE(kSettingsReady);
-  testkit::ClearSettings();
-  const std::string key = game.GetStatsKey();
-  EXPECT_EQ(key, "Games/Spider");
-  struct Case {
-    const char* name;
-    bool writeKey;
-    const char* levelText;  // nullptr: no "Level" value
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {"stored level", true, "2", 2},
-      {"no level value", true, nullptr, 1},
-      {"not an integer", true, "hard", 1},
-      {"no key", false, nullptr, 1},
-  };
-  for (const Case& k : cases) {
-    testkit::ClearSettings();
-    if (k.writeKey) {
-      SettingsStore store;
-      ASSERT_TRUE(store.OpenKey(key, true));
-      store.WriteInteger("Played", 5);
-      if (k.levelText) store.WriteString("Level", k.levelText);
-      store.CloseKey();
-    }
-    game.SetLevel(1);
-    game.ReadStats();
-    EXPECT_EQ(game.GetLevel(), k.expected) << k.name;
-  }
-  testkit::ClearSettings();
-  game.SetLevel(2);
-  game.SetPlayed(9);
-  game.SetWon(4);
-  game.WriteStats();
-  game.SetLevel(0);
-  game.SetPlayed(0);
-  game.SetWon(0);
-  game.ReadStats();
-  EXPECT_EQ(game.GetLevel(), 2);
-  EXPECT_EQ(game.GetPlayed(), 9);
-  EXPECT_EQ(game.GetWon(), 4);
+  EXPECT_EQ(game.GetStatsKey(), "Games/Spider");
+  position::ExpectLevelKeptBesideStatistics(game, "2", 2, "hard", 2, 9, 4);
 }
 
 TEST_F(SpiderGame, LayoutForEveryCardSize) {
@@ -261,10 +223,7 @@ TEST_F(SpiderGame, PressLiftsTheTopCardOrARunOfOneSuit) {
     LayPosition({{0, k.column}, {S::kStock, "#AH"}, {S::kDiscard, "KD"}});
     auto [x, y] = position::Grip(At(k.cell, k.index));
     table.MousePress(x, y, testkit::Button::Left);
-    std::vector<int> lifted;
-    for (int i = 0; i < Cell(k.cell).GetCount(); ++i)
-      if (At(k.cell, i).IsMoving()) lifted.push_back(i);
-    EXPECT_EQ(lifted, k.lifted) << k.name;
+    EXPECT_EQ(position::MovingIndices(Cell(k.cell)), k.lifted) << k.name;
     table.MouseRelease(x, y, testkit::Button::Left);
     table.Paint();
   }

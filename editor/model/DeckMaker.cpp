@@ -37,16 +37,28 @@ Bitmap DeckMaker::BuildThumbnail(CardInfo& record, int index, const CornerSymbol
     record.SetCrop(0, 0, 0, 0);
     return thumbnail;
   }
-  Card card;
-  if (LoadCropped(record, card)) {
-    card.ScaleImage(kThumbnailWidth, kThumbnailHeight);
-    Canvas canvas(thumbnail);
-    card.PaintTo(canvas, 0, 0);
-  }
+  if (BuildReadThumbnail(record, index, symbols, thumbnail)) return thumbnail;
   if (DeckProject::IsFaceRecord(index)) {
     DrawSymbolPair(thumbnail, symbols.Get(index - DeckProject::kFirstFaceRecord));
   }
   return thumbnail;
+}
+
+bool DeckMaker::BuildReadThumbnail(const CardInfo& record, int index, const CornerSymbols& symbols,
+                                   Bitmap& thumbnail) {
+  Card card;
+  if (!record.HasPicture() || !LoadCropped(record, card)) return false;
+  Bitmap built(kThumbnailWidth, kThumbnailHeight, kBlank);
+  card.ScaleImage(kThumbnailWidth, kThumbnailHeight);
+  {
+    Canvas canvas(built);
+    card.PaintTo(canvas, 0, 0);
+  }
+  if (DeckProject::IsFaceRecord(index)) {
+    DrawSymbolPair(built, symbols.Get(index - DeckProject::kFirstFaceRecord));
+  }
+  thumbnail = std::move(built);
+  return true;
 }
 
 DeckMaker::Fill DeckMaker::FillCard(const CardInfo& record, Card& card, const Bitmap* symbol) {

@@ -46,6 +46,11 @@ class DeckMaker {
   // scaled to 88 x 130, with a face's symbol at the top-right and bottom-left corners. A
   // picture that cannot be read leaves the thumbnail blank (a face still gets its symbols).
   static Bitmap BuildThumbnail(CardInfo& record, int index, const CornerSymbols& symbols);
+  // The thumbnail of record `index` as BuildThumbnail makes it from a picture that can be
+  // read. False, `thumbnail` untouched, when the record names no picture or its picture cannot
+  // be read (so an import can refuse it and leave the card as it was).
+  static bool BuildReadThumbnail(const CardInfo& record, int index, const CornerSymbols& symbols,
+                                 Bitmap& thumbnail);
 
   // Loads the record's picture into `card` and cuts it to the crop (the part of the crop that
   // lies on the picture). False, card unchanged, when the picture cannot be read.

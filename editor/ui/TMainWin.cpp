@@ -29,14 +29,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kPlacementKey[] = "Placement";
-// How many unreadable pictures the warning after Make names before it sums up the rest.
+// How many unreadable pictures a warning names before it sums up the rest.
 constexpr int kListedPictures = 12;
 
 std::string ToStored(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString FromStored(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// The first `shown` lines, one per line, then "and N more" for the rest.
+QString ListedLines(const QStringList& lines, int shown) {
+  QString text;
+  for (qsizetype i = 0; i < lines.size() && i < shown; ++i) text += lines[i] + "\n";
+  if (lines.size() > shown) text += QString("and %1 more\n").arg(lines.size() - shown);
+  return text;
+}
 
 }  // namespace
 
@@ -322,14 +332,35 @@ void TMainWin::LoadImageClick() {
   const QStringList files =
       dialogs_->ChoosePictures(this, FromStored(project_.GetRecord(selected_).path));
   if (files.isEmpty()) return;
-  std::vector<std::string> paths;
-  for (const QString& file : files) paths.push_back(ToStored(file));
+  // Each file goes to its own record, the order kept even where a file cannot be read.
+  const int taken = int(std::min<qsizetype>(files.size(), DeckProject::kRecordCount - selected_));
+  QStringList unreadable;
+  bool changed = false;
   EnterBusy();
-  for (int index : project_.ImportPictures(selected_, paths)) RebuildThumbnail(index);
+  for (int i = 0; i < taken; ++i) {
+    const int index = selected_ + i;
+    CardInfo candidate = project_.GetRecord(index);  // keeps its crop
+    candidate.path = ToStored(files[i]);
+    Bitmap thumbnail;
+    if (!DeckMaker::BuildReadThumbnail(candidate, index, symbols_, thumbnail)) {
+      unreadable << RecordCaption(index) + ": " + files[i];
+      continue;
+    }
+    project_.GetRecord(index) = candidate;
+    buttons_[size_t(index)]->SetThumbnail(WrapBitmap(thumbnail));
+    changed = true;
+  }
   LeaveBusy();
-  MarkModified();
-  ShowPreview();
-  UpdateStatusBar();
+  if (changed) {
+    MarkModified();
+    ShowPreview();
+    UpdateStatusBar();
+  }
+  if (!unreadable.isEmpty()) {
+    QMessageBox::warning(this, "Warning - Deck Editor",
+                         "These pictures could not be read; their cards were left as they were:\n\n" +
+                             ListedLines(unreadable, kListedPictures));
+  }
 }
 
 void TMainWin::ClearImageClick() {
@@ -369,20 +400,17 @@ void TMainWin::MakeClick() {
                               "\n\nThe previous file, if any, is unchanged.");
   }
   if (!result.unreadable.empty()) {
-    QString list;
-    for (size_t i = 0; i < result.unreadable.size() && i < size_t(kListedPictures); ++i) {
-      const int record = result.unreadable[i];
-      list += QString::fromStdString(DeckProject::Caption(record)) + ": " +
-              FromStored(project_.GetRecord(record).path) + "\n";
-    }
-    if (result.unreadable.size() > size_t(kListedPictures)) {
-      list += QString("and %1 more\n").arg(result.unreadable.size() - size_t(kListedPictures));
+    QStringList pictures;
+    for (const int record : result.unreadable) {
+      pictures << RecordCaption(record) + ": " + FromStored(project_.GetRecord(record).path);
     }
     QMessageBox::warning(this, "Warning - Deck Editor",
                          "These pictures could not be read or hold no image; their cards were "
-                         "left as they were:\n\n" + list);
+                         "left as they were:\n\n" + ListedLines(pictures, kListedPictures));
   }
 }
+
+QString TMainWin::RecordCaption(int record) const { return buttons_[size_t(record)]->text(); }
 
 void TMainWin::AboutClick() {
   about_->show();

@@ -29,7 +29,8 @@ class TAboutWin;
 // the right, keeps the work in a project file and makes a deck file from it.
 //
 // Questions, warnings and errors are modal message boxes; a project file that cannot be read
-// is ignored without a message, a project or deck file that cannot be written is reported.
+// is ignored without a message, a project or deck file that cannot be written is reported,
+// and an imported picture that cannot be read is named and leaves its card as it was.
 class TMainWin : public QMainWindow {
   Q_OBJECT
 
@@ -100,6 +101,8 @@ class TMainWin : public QMainWindow {
 
   void ResetCardList();
   void RebuildThumbnail(int index);
+  // The caption that the card list shows for `record`.
+  QString RecordCaption(int record) const;
   void ShowPreview();
   void MarkModified();
   void UpdateStatusBar();

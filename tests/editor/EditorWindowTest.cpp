@@ -189,6 +189,63 @@ TEST_F(EditorWindow, ImportFillsRecordsFromTheSelectedOneAndStopsAtTheLast) {
   EXPECT_EQ(win->GetPreview()->size(), QSize(0, 0));
 }
 
+TEST_F(EditorWindow, ImportedPictureThatCannotBeReadIsNamedAndChangesNothing) {
+  // Files that no decoder can read, whatever formats it knows: pictures cut short, text.
+  ASSERT_TRUE(WriteJpegFile(folder.PathOf("cut.jpg"), MakeQuadrants(200, 300)));
+  fs::resize_file(folder.PathOf("cut.jpg"), fs::file_size(folder.PathOf("cut.jpg")) / 2);
+  ASSERT_TRUE(QImage(200, 300, QImage::Format_RGB32).save(Path("cut.png"), "PNG"));
+  fs::resize_file(folder.PathOf("cut.png"), 60);
+  {
+    QFile text(Path("notes.gif"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+  }
+  ASSERT_TRUE(QFile::copy(Path("notes.gif"), Path("notes.txt")));
+  const char* unreadable[] = {"cut.jpg", "cut.png", "notes.gif", "notes.txt", "gone.bmp"};
+
+  for (const char* name : unreadable) {
+    SetUp();
+    // On an empty card: nothing changes, the project stays saved.
+    {
+      BoxAnswerer boxes({QMessageBox::Ok});
+      Import(9, {Path(name)});
+      ASSERT_EQ(boxes.titles.size(), 1) << name;
+      EXPECT_TRUE(boxes.titles[0].endsWith(" - Deck Editor")) << name;
+      EXPECT_TRUE(boxes.texts[0].contains("Five of Clubs: " + Path(name))) << name;
+    }
+    EXPECT_FALSE(win->GetProject().GetRecord(9).HasPicture()) << name;
+    EXPECT_TRUE(win->IsSaved()) << name;
+    EXPECT_EQ(win->GetStatusText(0), "") << name;
+
+    // On a card with a picture: the picture, thumbnail and preview stay.
+    Import(9, {Picture("kept.bmp")});
+    const CardInfo kept = win->GetProject().GetRecord(9);
+    const QImage thumbnail = win->GetListButton(9)->GetThumbnail();
+    const Bitmap preview = win->GetPreviewBitmap();
+    BoxAnswerer boxes({QMessageBox::Ok});
+    Import(9, {Path(name)});
+    EXPECT_EQ(boxes.titles.size(), 1) << name;
+    EXPECT_EQ(win->GetProject().GetRecord(9), kept) << name;
+    EXPECT_EQ(win->GetListButton(9)->GetThumbnail(), thumbnail) << name;
+    EXPECT_EQ(win->GetPreviewBitmap(), preview) << name;
+  }
+
+  // Several files: the readable ones fill their own cards, the others are named in one warning.
+  SetUp();
+  const QStringList files{Picture("a.bmp"), Path("cut.jpg"), Picture("b.bmp"), Path("gone.bmp")};
+  BoxAnswerer boxes({QMessageBox::Ok});
+  Import(5, files);
+  ASSERT_EQ(boxes.titles, QStringList{"Warning - Deck Editor"});
+  EXPECT_TRUE(boxes.texts[0].contains("Two of Clubs: " + files[1]));
+  EXPECT_TRUE(boxes.texts[0].contains("Four of Clubs: " + files[3]));
+  EXPECT_FALSE(boxes.texts[0].contains(files[0]));
+  EXPECT_EQ(win->GetProject().GetRecord(5).path, files[0].toStdString());
+  EXPECT_FALSE(win->GetProject().GetRecord(6).HasPicture());
+  EXPECT_EQ(win->GetProject().GetRecord(7).path, files[2].toStdString());
+  EXPECT_FALSE(win->GetProject().GetRecord(8).HasPicture());
+  EXPECT_EQ(win->GetStatusText(0), "Modified");
+}
+
 TEST_F(EditorWindow, ConfirmDiscardAnswers) {
   struct Case {
     const char* name;

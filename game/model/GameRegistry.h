@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Rules.h"
+
+namespace model {
+
+// One choice of a game's level dialog: the name tests and the dialog's buttons know it by, and
+// the text the player reads.
+struct LevelChoice {
+  const char* objectName;
+  const char* text;
+};
+
+// Everything the program knows of a game besides its rules: its type number (the menu order
+// and the stored "Game" value), name, menu caption, and its level dialog when it has one.
+// Adding a game means one rules unit, one line in the registry and one rules text.
+struct GameInfo {
+  int type;
+  const char* name;     // shown in the status bar; names the rules text and the statistics key
+  const char* caption;  // the "Game type" menu item, with its accelerator
+  const Rules& rules;
+  const char* levelTitle = nullptr;  // the level dialog's title; nullptr: the game has no levels
+  std::span<const LevelChoice> levels = {};
+
+  bool HasLevels() const { return !levels.empty(); }
+  // "Games/" + name: the settings key of the game's statistics and level.
+  std::string StatsKey() const { return std::string("Games/") + name; }
+  // "Rules/" + name + ".txt", relative to the data folder.
+  std::string RulesFile() const { return std::string("Rules/") + name + ".txt"; }
+};
+
+// Every game, in type order.
+std::span<const GameInfo> Games();
+// The game of type `type`, or nullptr outside the registry.
+const GameInfo* GameOfType(int type);
+// The game named `name` ("Free Cell"), or nullptr.
+const GameInfo* GameNamed(std::string_view name);
+
+}  // namespace model

@@ -1,7 +1,5 @@
 #include "GameRegistry.h"
 
-#include <array>
-
 #include "KlondikeRules.h"
 
 namespace model {
@@ -10,9 +8,10 @@ namespace {
 
 const KlondikeRules kKlondike;
 
-const std::array<GameInfo, 1> kGames = {{
+// In type order: the type is the menu order and the stored "Game" value.
+const GameInfo kGames[] = {
     {0, "Klondike", "&Klondike", kKlondike},
-}};
+};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -131,6 +132,9 @@ void TMainWin::CreateCentralArea() {
   list_->setFixedWidth(kListWidth);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
+  // A click on a card takes the focus here, so that the keys then move the selection.
+  list_->setFocusPolicy(Qt::StrongFocus);
+  list_->installEventFilter(this);
   QPalette grey = list_->palette();
   grey.setColor(QPalette::Window, QColor(128, 128, 128));
   auto* column = new QWidget;
@@ -200,6 +204,40 @@ void TMainWin::SelectRecord(int index) {
   // Before the first showing the viewport has no size yet and would scroll wrongly.
   if (list_->isVisible()) list_->ensureWidgetVisible(buttons_[size_t(index)], 0, kListSpacing);
   ShowPreview();
+}
+
+bool TMainWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return QMainWindow::eventFilter(watched, event);
+    const int target = RecordAfterKey(key->key());
+    if (target >= 0) {
+      if (target != selected_) SelectRecord(target);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+int TMainWin::RecordAfterKey(int key) const {
+  const int last = DeckProject::kRecordCount - 1;
+  const int page = std::max(1, list_->viewport()->height() / (CardListButton::kHeight + kListSpacing));
+  switch (key) {
+    case Qt::Key_Up:
+      return std::max(0, selected_ - 1);
+    case Qt::Key_Down:
+      return std::min(last, selected_ + 1);
+    case Qt::Key_PageUp:
+      return std::max(0, selected_ - page);
+    case Qt::Key_PageDown:
+      return std::min(last, selected_ + page);
+    case Qt::Key_Home:
+      return 0;
+    case Qt::Key_End:
+      return last;
+    default:
+      return -1;
+  }
 }
 
 void TMainWin::ShowPreview() {
@@ -356,11 +394,21 @@ void TMainWin::LoadImageClick() {
     ShowPreview();
     UpdateStatusBar();
   }
+  QStringList problems;
   if (!unreadable.isEmpty()) {
-    QMessageBox::warning(this, "Warning - Deck Editor",
-                         "These pictures could not be read; their cards were left as they were:\n\n" +
-                             ListedLines(unreadable, kListedPictures));
+    problems << "These pictures could not be read; their cards were left as they were:\n\n" +
+                    ListedLines(unreadable, kListedPictures);
   }
+  const qsizetype leftOut = files.size() - taken;
+  if (leftOut > 0) {
+    problems << QString("%1 of the %2 pictures %3 left out: the cards from %4 to %5 take only %6.")
+                    .arg(leftOut)
+                    .arg(files.size())
+                    .arg(leftOut == 1 ? "was" : "were")
+                    .arg(RecordCaption(selected_), RecordCaption(DeckProject::kRecordCount - 1))
+                    .arg(taken);
+  }
+  if (!problems.isEmpty()) QMessageBox::warning(this, "Warning - Deck Editor", problems.join("\n"));
 }
 
 void TMainWin::ClearImageClick() {

@@ -56,6 +56,7 @@ class TMainWin : public QMainWindow {
   // Panel 0 shows "Modified" while there are unsaved changes; panel 1 shows messages.
   QString GetStatusText(int panel) const;
   CardListButton* GetListButton(int record) const { return buttons_[size_t(record)]; }
+  QScrollArea* GetCardList() const { return list_; }
   const CropTool& GetCropTool() const { return crop_; }
   const Bitmap& GetPreviewBitmap() const { return preview_; }
   PreviewWidget* GetPreview() const { return previewWidget_; }
@@ -92,6 +93,9 @@ class TMainWin : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // In the card list, Up, Down, Page Up, Page Down, Home and End move the selection and
+  // scroll to it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
@@ -101,6 +105,8 @@ class TMainWin : public QMainWindow {
 
   void ResetCardList();
   void RebuildThumbnail(int index);
+  // The record that a key in the card list selects, or -1 for a key that selects nothing.
+  int RecordAfterKey(int key) const;
   // The caption that the card list shows for `record`.
   QString RecordCaption(int record) const;
   void ShowPreview();

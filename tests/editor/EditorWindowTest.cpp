@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -169,9 +170,63 @@ TEST_F(EditorWindow, ListButtonsSelectTheirRecordOneAtATime) {
   EXPECT_FALSE(win->GetListButton(3)->isChecked());
 }
 
+TEST_F(EditorWindow, KeysInTheCardListMoveTheSelectionAndScrollToIt) {
+  win->resize(514, 590);
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  win->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+  QScrollArea* list = win->GetCardList();
+  const auto fullyShown = [&](int record) {
+    const CardListButton* button = win->GetListButton(record);
+    return list->viewport()->rect().contains(QRect(button->mapTo(list->viewport(), QPoint(0, 0)), button->size()));
+  };
+  // The cards one page holds.
+  const int page = list->viewport()->height() / (CardListButton::kHeight + TMainWin::kListSpacing);
+  ASSERT_GE(page, 2);
+
+  // A click on a card gives the list the keys.
+  QTest::mouseClick(win->GetListButton(1), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+
+  const struct {
+    int from;
+    Qt::Key key;
+    int to;
+  } cases[] = {
+      {1, Qt::Key_Down, 2},          {2, Qt::Key_Up, 1},         {0, Qt::Key_Up, 0},
+      {56, Qt::Key_Down, 56},        {30, Qt::Key_Home, 0},      {30, Qt::Key_End, 56},
+      {0, Qt::Key_PageDown, page},   {56, Qt::Key_PageUp, 56 - page}, {54, Qt::Key_PageDown, 56},
+      {1, Qt::Key_PageUp, 0},
+  };
+  for (const auto& c : cases) {
+    win->SelectRecord(c.from);
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(win->GetSelected(), c.to) << c.from << " key " << c.key;
+    EXPECT_TRUE(win->GetListButton(c.to)->isChecked()) << c.from << " key " << c.key;
+    EXPECT_TRUE(fullyShown(c.to)) << c.from << " key " << c.key;
+  }
+
+  // Held down, Down walks the whole list, and the import starts at the card reached.
+  win->SelectRecord(0);
+  for (int i = 0; i < 20; ++i) QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(win->GetSelected(), 20);
+  EXPECT_TRUE(fullyShown(20));
+  dialogs->pictures.push_back({Picture("p.bmp")});
+  win->LoadImageClick();
+  EXPECT_TRUE(win->GetProject().GetRecord(20).HasPicture());
+  EXPECT_FALSE(win->GetProject().GetRecord(0).HasPicture());
+}
+
 TEST_F(EditorWindow, ImportFillsRecordsFromTheSelectedOneAndStopsAtTheLast) {
   const QStringList files{Picture("a.bmp"), Picture("b.bmp", 120, 100), Picture("c.bmp")};
-  Import(55, files);
+  {
+    BoxAnswerer boxes({QMessageBox::Ok});
+    Import(55, files);
+    ASSERT_EQ(boxes.titles, QStringList{"Warning - Deck Editor"});
+    EXPECT_EQ(boxes.texts[0],
+              "1 of the 3 pictures was left out: the cards from Queen of Spades to King of Spades take only 2.");
+  }
   EXPECT_EQ(win->GetProject().GetRecord(55).path, files[0].toStdString());
   EXPECT_EQ(win->GetProject().GetRecord(56).path, files[1].toStdString());
   EXPECT_EQ(win->GetProject().GetRecord(54).path, "");
@@ -183,6 +238,12 @@ TEST_F(EditorWindow, ImportFillsRecordsFromTheSelectedOneAndStopsAtTheLast) {
   win->SelectRecord(56);
   EXPECT_EQ(win->GetPreview()->size(), QSize(120, 100));
 
+  // Files that all find a card need no word.
+  BoxAnswerer none({});
+  Import(0, files);
+  EXPECT_TRUE(none.titles.isEmpty());
+
+  win->SelectRecord(56);
   win->ClearImageClick();
   EXPECT_EQ(win->GetProject().GetRecord(56).path, "");
   EXPECT_TRUE(IsBlank(win->GetListButton(56)->GetThumbnail()));

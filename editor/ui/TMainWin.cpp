@@ -37,16 +37,17 @@ namespace {
 constexpr char kPlacementKey[] = "Placement";
 // How many unreadable pictures a warning names before it sums up the rest.
 constexpr int kListedPictures = 12;
+// How many cards without a picture Make's refusal names before it sums up the rest.
+constexpr int kListedMissingCards = 10;
 
 std::string ToStored(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString FromStored(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-// The first `shown` lines, one per line, then "and N more" for the rest.
+// The first `shown` lines, then "and N more" for the rest, one a line.
 QString ListedLines(const QStringList& lines, int shown) {
-  QString text;
-  for (qsizetype i = 0; i < lines.size() && i < shown; ++i) text += lines[i] + "\n";
-  if (lines.size() > shown) text += QString("and %1 more\n").arg(lines.size() - shown);
-  return text;
+  QStringList listed = lines.mid(0, shown);
+  if (lines.size() > shown) listed << QString("and %1 more").arg(lines.size() - shown);
+  return listed.join("\n");
 }
 
 }  // namespace
@@ -428,10 +429,15 @@ void TMainWin::CropClick() {
 }
 
 void TMainWin::MakeClick() {
-  if (!project_.MissingPictures().empty()) {
+  const std::vector<int> missing = project_.MissingPictures();
+  if (!missing.empty()) {
+    QStringList cards;
+    for (const int record : missing) cards << RecordCaption(record);
     QMessageBox::critical(this, "Deck Editor - Zel Solitaire",
                           "To create a deck you must at least select an image\n"
-                          "for the back side and for all the cards!");
+                          "for the back side and for all the cards!\n\n"
+                          "These cards have no image yet:\n" +
+                              ListedLines(cards, kListedMissingCards));
     return;
   }
   const QString path = dialogs_->ChooseDeckToSave(this);

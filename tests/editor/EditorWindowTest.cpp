@@ -495,15 +495,35 @@ TEST_F(EditorWindow, CropToolInThePreview) {
   EXPECT_EQ(win->GetPreviewBitmap(), clean);
 }
 
-TEST_F(EditorWindow, MakeRefusesAMissingBackWithoutAskingForAFile) {
+TEST_F(EditorWindow, MakeRefusalNamesTheCardsWithoutAPictureAndAsksForNoFile) {
+  const QString refusal = "To create a deck you must at least select an image\nfor the back side and for all the cards!"
+                          "\n\nThese cards have no image yet:\n";
   QStringList faces;
   for (int i = 0; i < 52; ++i) faces << Picture("f" + std::to_string(i) + ".bmp", 20, 30);
-  Import(5, faces);
-  BoxAnswerer boxes({QMessageBox::Ok});
-  win->MakeClick();
-  ASSERT_EQ(boxes.titles, QStringList{"Deck Editor - Zel Solitaire"});
-  EXPECT_EQ(boxes.texts[0], "To create a deck you must at least select an image\nfor the back side and for all the cards!");
-  EXPECT_EQ(dialogs->deckAsked, 0);
+  const QString back = Picture("back.bmp", 20, 30);
+  const struct {
+    const char* name;
+    QStringList backFiles;  // imported at the back
+    int firstFace;          // the faces from this one on get pictures; 57: none
+    QString missing;
+  } cases[] = {
+      {"the back", {}, 5, "Back side"},
+      {"three faces", {back}, 8, "Ace of Clubs\nTwo of Clubs\nThree of Clubs"},
+      {"ten cards", {}, 14, "Back side\nAce of Clubs\nTwo of Clubs\nThree of Clubs\nFour of Clubs\nFive of Clubs"
+                            "\nSix of Clubs\nSeven of Clubs\nEight of Clubs\nNine of Clubs"},
+      {"everything", {}, 57, "Back side\nAce of Clubs\nTwo of Clubs\nThree of Clubs\nFour of Clubs\nFive of Clubs"
+                             "\nSix of Clubs\nSeven of Clubs\nEight of Clubs\nNine of Clubs\nand 43 more"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.firstFace < 57) Import(c.firstFace, faces.mid(0, 57 - c.firstFace));
+    if (!c.backFiles.isEmpty()) Import(0, c.backFiles);
+    BoxAnswerer boxes({QMessageBox::Ok});
+    win->MakeClick();
+    ASSERT_EQ(boxes.titles, QStringList{"Deck Editor - Zel Solitaire"}) << c.name;
+    EXPECT_EQ(boxes.texts[0], refusal + c.missing) << c.name;
+    EXPECT_EQ(dialogs->deckAsked, 0) << c.name;
+  }
 }
 
 TEST_F(EditorWindow, MakeWritesTheDeckAndNamesPicturesItCouldNotRead) {

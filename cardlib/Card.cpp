@@ -9,13 +9,14 @@
 #include "ByteReader.h"
 #include "Canvas.h"
 #include "GifCodec.h"
+#include "PngCodec.h"
 
 namespace {
 
 // The largest picture file LoadImage reads into memory.
 constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
 
-enum class PictureKind { Unknown, Gif, Jpeg, Bmp, Empty };
+enum class PictureKind { Unknown, Gif, Jpeg, Bmp, Png, Empty };
 
 PictureKind KindOf(const std::string& fileName) {
   const size_t dot = fileName.find_last_of('.');
@@ -26,6 +27,7 @@ PictureKind KindOf(const std::string& fileName) {
   if (ext == "gif") return PictureKind::Gif;
   if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
   if (ext == "bmp") return PictureKind::Bmp;
+  if (ext == "png") return PictureKind::Png;
   // Icons and metafiles are accepted and give an empty picture.
   if (ext == "ico" || ext == "emf" || ext == "wmf") return PictureKind::Empty;
   return PictureKind::Unknown;
@@ -57,6 +59,9 @@ bool Card::LoadPicture(const std::string& fileName) {
       break;
     case PictureKind::Bmp:
       if (!BmpCodec::Decode(bytes, picture)) return false;
+      break;
+    case PictureKind::Png:
+      if (!PngCodec::Decode(bytes, picture)) return false;
       break;
     case PictureKind::Empty:
     case PictureKind::Unknown:

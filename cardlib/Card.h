@@ -21,7 +21,7 @@ class Card {
   Card() = default;
 
   // Loads a picture file, the decoder chosen by the extension (case-insensitive): gif (first
-  // frame), jpg/jpeg (decoded in the fast mode; the stream is kept beside the picture), bmp;
+  // frame), jpg/jpeg (decoded in the fast mode; the stream is kept beside the picture), bmp, png;
   // ico, emf and wmf are accepted and give an empty picture. The scaled bitmap becomes the
   // whole picture at its own size. False for any other extension, an unreadable file or data
   // that does not decode (see the codecs); the card is then unchanged.

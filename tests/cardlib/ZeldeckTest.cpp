@@ -11,6 +11,7 @@
 #include "BmpCodec.h"
 #include "Deck.h"
 #include "Fixtures.h"
+#include "PngFixture.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ TEST(Zeldeck, MakeBuildsADeckFromAFolderOfPictures) {
     }
   }
   fixtures::WriteBytes((pictures / "back.bmp").string(), BmpCodec::Encode(fixtures::Picture(50, 50)));
-  fixtures::WriteBytes((pictures / "placeholder-2.jpg").string(), fixtures::MakeJpeg(fixtures::Picture(9, 9)));
+  fixtures::WriteBytes((pictures / "placeholder-2.png").string(),
+                       fixtures::MakePng(fixtures::RgbPng(2, 1, {0x102030, 0x405060})));
   fixtures::WriteBytes((pictures / "notes.txt").string(), {'x'});
 
   Result r = RunZeldeck(dir, {"make", pictures.string(), dir.File("made.deck")});

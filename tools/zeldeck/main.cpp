@@ -29,7 +29,7 @@ constexpr size_t kMaxFileBytes = size_t(512) << 20;
 
 constexpr char kSuitLetters[] = {'c', 'd', 'h', 's'};
 constexpr const char* kSuitNames[] = {"clubs", "diamonds", "hearts", "spades"};
-constexpr const char* kPictureExtensions[] = {"gif", "jpg", "jpeg", "bmp", "ico", "emf", "wmf"};
+constexpr const char* kPictureExtensions[] = {"gif", "jpg", "jpeg", "bmp", "png", "ico", "emf", "wmf"};
 
 int Usage() {
   std::fputs(

@@ -23,9 +23,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,13 +69,22 @@ TMainWin::TMainWin(QWidget* parent) : QMainWindow(parent), dialogs_(std::make_un
   resize(kInitialWidth, kInitialHeight);
   const QByteArray placement =
       EditorSettings::Open().value(QString(EditorSettings::kMainWinGroup) + "/" + kPlacementKey).toByteArray();
-  if (!placement.isEmpty()) restoreGeometry(placement);
+  if (placement.isEmpty() || !restoreGeometry(placement)) CentreOnScreen();
 
   ResetCardList();
   UpdateStatusBar();
 }
 
 TMainWin::~TMainWin() = default;
+
+void TMainWin::CentreOnScreen() {
+  const QScreen* shown = screen();
+  if (!shown) return;
+  const QRect area = shown->availableGeometry();
+  const QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area);
+  // A window larger than the screen keeps its top-left corner, and so its title, on it.
+  move(std::max(place.left(), area.left()), std::max(place.top(), area.top()));
+}
 
 void TMainWin::SetFileDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 

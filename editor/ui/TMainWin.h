@@ -98,6 +98,8 @@ class TMainWin : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Puts the window in the middle of its screen's free area (the first start's placement).
+  void CentreOnScreen();
   void CreateMenus();
   void CreateToolBar();
   void CreateCentralArea();

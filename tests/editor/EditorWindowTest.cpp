@@ -580,3 +580,21 @@ TEST_F(EditorWindow, CloseAsksAboutUnsavedChangesAndKeepsThePlacement) {
   }
   EXPECT_FALSE(EditorSettings::Open().value("DeckEditor/Forms/MainWin/Placement").toByteArray().isEmpty());
 }
+
+TEST_F(EditorWindow, FirstStartIsCentredAndLaterStartsKeepThePlacement) {
+  // SetUp made the window without a stored placement. Its middle is the screen's, give or
+  // take the window frame.
+  constexpr int kFrameAllowance = 20;
+  const QRect area = win->screen()->availableGeometry();
+  EXPECT_LE((win->geometry().center() - area.center()).manhattanLength(), kFrameAllowance);
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  EXPECT_LE((win->frameGeometry().center() - area.center()).manhattanLength(), kFrameAllowance);
+  EXPECT_EQ(win->size(), QSize(514, 390));
+
+  const QRect moved(area.topLeft() + QPoint(30, 40), QSize(600, 420));
+  win->setGeometry(moved);
+  ASSERT_TRUE(win->close());
+  TMainWin again;
+  EXPECT_EQ(again.geometry(), moved);
+}

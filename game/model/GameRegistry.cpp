@@ -1,16 +1,36 @@
 #include "GameRegistry.h"
 
+#include "DiplomatRules.h"
+#include "FreeCellRules.h"
 #include "KlondikeRules.h"
+#include "SpiderRules.h"
 
 namespace model {
 
 namespace {
 
 const KlondikeRules kKlondike;
+const FreeCellRules kFreeCell;
+const SpiderRules kSpider;
+const DiplomatRules kDiplomat;
+
+// The level choices as the dialogs show them, in level order.
+const LevelChoice kSpiderLevels[] = {
+    {"Easy", "Thinking is tiring (1 suit)"},
+    {"Medium", "Got plenty of time to waste (2 suits)"},
+    {"Hard", "Mission Impossible (4 suits)"},
+};
+const LevelChoice kDiplomatLevels[] = {
+    {"Normal", "Normal (any card can move to an empty cell)"},
+    {"Hard", "Hard (only kings can move to an empty cell)"},
+};
 
 // In type order: the type is the menu order and the stored "Game" value.
 const GameInfo kGames[] = {
     {0, "Klondike", "&Klondike", kKlondike},
+    {1, "Free Cell", "&Free Cell", kFreeCell},
+    {2, "Spider", "&Spider", kSpider, "Spider - Zel Solitaire", kSpiderLevels},
+    {5, "Diplomat", "&Diplomat", kDiplomat, "Diplomat - Zel Solitaire", kDiplomatLevels},
 };
 
 }  // namespace

@@ -420,7 +420,7 @@ void TMainWin::LoadImageClick() {
                     .arg(RecordCaption(selected_), RecordCaption(DeckProject::kRecordCount - 1))
                     .arg(taken);
   }
-  if (!problems.isEmpty()) QMessageBox::warning(this, "Warning - Deck Editor", problems.join("\n"));
+  if (!problems.isEmpty()) QMessageBox::warning(this, "Warning - Deck Editor", problems.join("\n\n"));
 }
 
 void TMainWin::ClearImageClick() {

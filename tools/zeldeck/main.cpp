@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "BmpCodec.h"
 #include "ByteReader.h"
 #include "Deck.h"
+#include "InputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +27,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kLargestExportSide = 4096;
-// The largest file `info` and `export` read; no deck comes near it.
-constexpr size_t kMaxFileBytes = size_t(512) << 20;
 
 constexpr char kSuitLetters[] = {'c', 'd', 'h', 's'};
 constexpr const char* kSuitNames[] = {"clubs", "diamonds", "hearts", "spades"};
@@ -75,11 +76,22 @@ std::vector<NamedCard> CardsOf(Deck& deck) {
   return cards;
 }
 
+// Why `file` could not be opened or read, from errno as InputFile leaves it.
+std::string WhyUnreadable(const std::string& file) {
+  const int error = errno;
+  if (error == EINVAL) return file + " is not a regular file";
+  if (error == EFBIG) {
+    return file + " is too large for a deck (at most " + std::to_string(Deck::kMaxFileBytes) + " bytes)";
+  }
+  return "cannot read " + file + ": " + std::strerror(error);
+}
+
 // Loads FILE into `deck`; on failure prints why and returns false.
 bool LoadDeck(const std::string& file, Deck& deck, std::string& format) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(file, bytes, kMaxFileBytes)) {
-    Fail("cannot read " + file);
+  InputFile input;
+  if (!input.Open(file, Deck::kMaxFileBytes) || !input.ReadAll(bytes)) {
+    Fail(WhyUnreadable(file));
     return false;
   }
   ByteReader zel(bytes), reko(bytes);

@@ -1,5 +1,7 @@
 #include "ByteReader.h"
 
+#include "InputFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -114,28 +116,8 @@ class FileDescriptor {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return false;
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  std::vector<uint8_t> bytes;
-  if (S_ISREG(info.st_mode)) {
-    if (uint64_t(info.st_size) > maxBytes) return false;
-    bytes.reserve(size_t(info.st_size));
-  }
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) break;
-    if (bytes.size() + size_t(got) > maxBytes) return false;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  out = std::move(bytes);
-  return true;
+  InputFile file;
+  return file.Open(path, maxBytes) && file.ReadAll(out);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {

@@ -55,8 +55,9 @@ class ByteWriter {
   std::vector<uint8_t> bytes_;
 };
 
-// Reads a whole file; false (and `out` untouched) when it cannot be opened or read, is a
-// folder, or holds more than `maxBytes` bytes (checked before anything is allocated).
+// Reads a whole file, opened through InputFile; false (and `out` untouched, errno set) when it
+// cannot be opened or read, is not a regular file (a folder, a FIFO, a device), or holds more
+// than `maxBytes` bytes (checked before anything is read or allocated).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    size_t maxBytes = SIZE_MAX);
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The largest picture file LoadImage reads into memory.
-constexpr size_t kMaxPictureFileBytes = size_t(256) << 20;
+// The largest picture file LoadImage reads: a byte a pixel at the largest picture size
+// (8192 x 8192), more than a photograph of that size takes at high quality.
+constexpr size_t kMaxPictureFileBytes = kMaxPicturePixels;
 
 enum class PictureKind { Unknown, Gif, Jpeg, Bmp, Png, Empty };
 

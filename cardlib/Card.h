@@ -24,7 +24,9 @@ class Card {
   // frame), jpg/jpeg (decoded in the fast mode; the stream is kept beside the picture), bmp, png;
   // ico, emf and wmf are accepted and give an empty picture. The scaled bitmap becomes the
   // whole picture at its own size. False for any other extension, an unreadable file or data
-  // that does not decode (see the codecs); the card is then unchanged.
+  // that does not decode (see the codecs), a file that is not a regular file or holds more
+  // than 64 MiB (refused before it is read), or when memory runs out; the card is then
+  // unchanged.
   bool LoadImage(const std::string& fileName);
   // Makes `picture` the loaded picture and the scaled bitmap (used by tools that draw cards).
   void SetImage(const Bitmap& picture);

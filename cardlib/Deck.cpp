@@ -18,8 +18,6 @@ constexpr size_t kRekoMagicLength = 6;
 constexpr uint32_t kPlaceholdersWritten = 4;
 constexpr int kRanks = 13;
 constexpr int kSuits = 4;
-// The largest file Load reads: far beyond any deck, small enough to hold in memory.
-constexpr size_t kMaxDeckFileBytes = size_t(512) << 20;
 
 bool StartsWith(ByteReader& in, const char* magic, size_t length) {
   if (!in.Seek(0)) return false;
@@ -57,7 +55,7 @@ Deck::Deck() { random_.seed(InitialSeed()); }
 bool Deck::Load(const std::string& fileName) {
   try {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(fileName, bytes, kMaxDeckFileBytes)) return false;
+    if (!ReadWholeFile(fileName, bytes, kMaxFileBytes)) return false;
     return LoadFromBytes(bytes);
   } catch (const std::bad_alloc&) {
     return false;  // the deck is replaced only after everything was read, so it is intact

@@ -19,13 +19,25 @@ class Deck {
   static constexpr int kPlaceholderCount = 4;
   static constexpr int kDefaultWidth = 176;
   static constexpr int kDefaultHeight = 260;
+  // The back, the faces and the placeholders: the records of a deck file, the images of a
+  // cardset with placeholders.
+  static constexpr int kCardCount = 1 + kFaceCount + kPlaceholderCount;
+  // The largest card a real deck is made for: twice the default size, for sharp large cards.
+  static constexpr int kLargestCardWidth = 2 * kDefaultWidth;
+  static constexpr int kLargestCardHeight = 2 * kDefaultHeight;
+  // The largest file Load reads: 57 pictures of the largest card size at 6 bytes a pixel
+  // (60 MiB). A JPEG of random noise at the best quality with full-size colour takes about 4
+  // bytes a pixel, a cardset 2; a larger file is refused before it is read.
+  static constexpr uint64_t kMaxFileBytes =
+      uint64_t(kCardCount) * kLargestCardWidth * kLargestCardHeight * 6;
 
   // Empty cards, 176 x 260. The random generator is seeded from the clock, or from the
   // environment variable ZEL_SEED (a decimal number) when it is set.
   Deck();
 
   // Loads a deck file or a REKO cardset, recognised by content. All or nothing: false and
-  // the deck exactly as it was when the file cannot be read, is of no known format, ends
+  // the deck exactly as it was when the file cannot be read (ReadWholeFile: only regular
+  // files of at most kMaxFileBytes are read), is of no known format, ends
   // early, holds a picture that does not decode, or (deck files) its 52 faces are not the 52
   // different cards. Never throws; running out of memory is a failed load too.
   bool Load(const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "DeckProject.h"
 
 #include <cstring>
+#include <new>
 
 #include "ByteReader.h"
 
@@ -44,12 +45,16 @@ bool DeckProject::LoadFromBytes(std::span<const uint8_t> bytes) {
     return false;
   }
   if (!in.Skip(4)) return false;
-  std::array<CardInfo, kRecordCount> read;
-  for (CardInfo& record : read) {
-    if (!record.Load(in)) return false;
+  try {
+    std::array<CardInfo, kRecordCount> read;
+    for (CardInfo& record : read) {
+      if (!record.Load(in)) return false;
+    }
+    records_ = std::move(read);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  records_ = std::move(read);
-  return true;
 }
 
 bool DeckProject::Save(const std::string& path) const {
@@ -57,8 +62,12 @@ bool DeckProject::Save(const std::string& path) const {
 }
 
 bool DeckProject::Load(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && LoadFromBytes(bytes);
+  try {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(path, bytes, kMaxFileBytes) && LoadFromBytes(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;  // the records are replaced only after all of them were read
+  }
 }
 
 std::vector<int> DeckProject::ImportPictures(int first, const std::vector<std::string>& paths) {

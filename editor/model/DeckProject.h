@@ -27,6 +27,12 @@ class DeckProject {
   static constexpr int kRanks = 13;
   static constexpr size_t kMagicSize = 16;
   static constexpr char kMagic[kMagicSize + 1] = "ZelSolitaireProj";
+  // The longest path Linux accepts (PATH_MAX).
+  static constexpr size_t kLongestPath = 4096;
+  // The largest file Load reads: four times a project whose 57 records all name the longest
+  // paths (about 1 MB). A larger file is refused before it is read.
+  static constexpr uint64_t kMaxFileBytes =
+      4 * (kMagicSize + 4 + kRecordCount * (CardInfo::kFixedSize + kLongestPath));
 
   // The record of face (value 1-13, suit).
   static constexpr int FaceRecord(int value, CardSuit suit) {
@@ -46,13 +52,16 @@ class DeckProject {
 
   std::vector<uint8_t> SaveToBytes() const;
   // Reads a whole project file. All or nothing: false, and the project untouched, for a
-  // wrong magic or a file that ends before the 57th record does. Bytes after it are ignored.
+  // wrong magic or a file that ends before the 57th record does, or when memory runs out.
+  // Bytes after it are ignored.
   bool LoadFromBytes(std::span<const uint8_t> bytes);
 
   // Writes the project file to a temporary file beside `path` and renames it over `path`;
   // false when anything failed, and an existing file is then untouched.
   bool Save(const std::string& path) const;
-  // Reads `path` as LoadFromBytes does; false (project untouched) when it cannot be read.
+  // Reads `path` as LoadFromBytes does; false (project untouched) when it cannot be read, is
+  // not a regular file (a FIFO or a device is refused without waiting), holds more than
+  // kMaxFileBytes, or memory runs out.
   bool Load(const std::string& path);
 
   // Gives the pictures, in order, to consecutive records starting at `first`, stopping after

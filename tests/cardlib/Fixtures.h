@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ struct RekoLayout {
 };
 uint16_t RekoWord(int image);
 std::vector<uint8_t> MakeReko(const RekoLayout& layout);
+
+// Runs `read`, which opens the FIFO `fifo` that has no writer, and tells whether it returned
+// within two seconds. When it did not, the FIFO gets a writer for a moment, so that the call
+// ends and the test goes on.
+bool ReturnsWithoutWaiting(const std::string& fifo, const std::function<void()>& read);
 
 // Counts the largest single request to operator new while an AllocationWatch lives.
 class AllocationWatch {

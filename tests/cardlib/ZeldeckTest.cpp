@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "BmpCodec.h"
 #include "Deck.h"
 #include "Fixtures.h"
@@ -31,7 +33,8 @@ std::string Slurp(const std::string& path) {
 }
 
 Result RunZeldeck(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = "'" ZELDECK_PATH "'";
+  // A program that waits (on a FIFO, say) is stopped after a while and fails the test.
+  std::string command = "timeout -s KILL 20 '" ZELDECK_PATH "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " >'" + dir.File("stdout.txt") + "' 2>'" + dir.File("stderr.txt") + "'";
   const int raw = std::system(command.c_str());
@@ -83,7 +86,12 @@ TEST(Zeldeck, InfoRefusesWhatIsNoDeck) {
   std::vector<uint8_t> cut = deck.SaveToBytes();
   cut.resize(cut.size() - 1);
   fixtures::WriteBytes(dir.File("cut.deck"), cut);
-  for (const char* name : {"missing.deck", "text.deck", "cut.deck"}) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo.deck").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("zero.deck"));
+  fs::create_symlink(dir.File("loop.deck"), dir.File("loop.deck"));
+  fs::create_directory(dir.File("folder.deck"));
+  for (const char* name : {"missing.deck", "text.deck", "cut.deck", "fifo.deck", "zero.deck", "loop.deck",
+                           "folder.deck"}) {
     const Result r = RunZeldeck(dir, {"info", dir.File(name)});
     EXPECT_NE(r.status, 0) << name;
     EXPECT_EQ(CountLines(r.err), 1) << name << ": " << r.err;

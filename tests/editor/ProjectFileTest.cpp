@@ -2,8 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ByteReader.h"
 #include "CardInfo.h"
@@ -162,6 +167,28 @@ TEST(ProjectFile, FailedSaveAndMissingFileReportFalse) {
   DeckProject project = SampleProject();
   EXPECT_FALSE(project.Load(dir.PathOf("missing.zdp")));
   EXPECT_EQ(project, SampleProject());
+}
+
+// Special files are refused at once, a project file far larger than any real one before it is
+// read: nothing waits for a writer, the project stays as it was.
+TEST(ProjectFile, SpecialAndOversizedFilesAreRefusedAtOnce) {
+  TempFolder dir;
+  const std::string fifo = dir.PathOf("fifo.zdp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string padded = dir.PathOf("padded.zdp");
+  ASSERT_TRUE(SampleProject().Save(padded));
+  ASSERT_EQ(::truncate(padded.c_str(), off_t(DeckProject::kMaxFileBytes + 1)), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), padded}) {
+    DeckProject project;
+    auto load = std::async(std::launch::async, [&] { return project.Load(path); });
+    if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+      ADD_FAILURE() << path << " made Load wait";
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // releases the reader
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_FALSE(load.get()) << path;
+    EXPECT_EQ(project, DeckProject()) << path;
+  }
 }
 
 TEST(ProjectRecords, CaptionsAndFaceOrder) {

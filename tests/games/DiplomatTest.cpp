@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DiplomatRules.h"
 #include "LevelStorage.h"
 #include "Position.h"
 
@@ -49,6 +50,41 @@ TEST_F(DiplomatGame, DealGivesEveryCardTwice) {
   }
   EXPECT_EQ(game.GetFoundationCards(), 0);
   EXPECT_TRUE(host.statuses.empty()) << "the deal writes no status";
+}
+
+// The card library's deck, seeded and picked in the deal's order (four rows over the columns,
+// then the stock), lays the same cards in the same places as the model's deal for that seed.
+TEST_F(DiplomatGame, TheModelDealsWhatTheSeededDeckDeals) {
+  const model::DiplomatRules rules;
+  for (uint32_t seed : {1u, 2u, 1000u, 4294967295u}) {
+    const model::Position p = rules.Deal(seed, D::kNormal);
+    deck.Seed(seed);
+    deck.Shuffle();
+    for (int row = 0; row < D::kDealRows; ++row)
+      for (int c = D::kFirstColumn; c <= D::kLastColumn; ++c)
+        ASSERT_EQ(testkit::FaceIndex(deck, &deck.Pick()), p.At(c, row).FaceIndex()) << seed;
+    for (int k = 0; k < D::kStockCards; ++k)
+      ASSERT_EQ(testkit::FaceIndex(deck, &deck.Pick()), p.At(D::kStock, k).FaceIndex()) << seed;
+  }
+}
+
+TEST_F(DiplomatGame, NewGameLaysTheModelsDealCellByCell) {
+  const model::DiplomatRules rules;
+  for (uint32_t seed : {3u, 77u}) {
+    for (int level : {D::kNormal, D::kHard}) {
+      deck.Seed(seed);
+      host.levelAnswer = level;
+      game.NewGame();
+      const model::Position p = rules.Deal(seed, level);
+      for (int c = 0; c < D::kCellCount; ++c) {
+        ASSERT_EQ(Cell(c).GetCount(), p.Size(c)) << c;
+        for (int i = 0; i < p.Size(c); ++i) {
+          EXPECT_EQ(testkit::FaceIndex(deck, At(c, i).GetCard()), p.At(c, i).FaceIndex()) << c << " " << i;
+          EXPECT_EQ(At(c, i).GetFrontUp(), p.At(c, i).FaceUp()) << c << " " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(DiplomatGame, LayoutForEveryCardSize) {

@@ -175,17 +175,23 @@ TEST(Zeldeck, MakeBuildsADeckFromAFolderOfPictures) {
   EXPECT_EQ(deck.GetPlaceholder(1)->GetBitmap().GetWidth(), 176);
   EXPECT_TRUE(deck.GetPlaceholder(0)->GetBitmap().IsEmpty());
 
-  // A missing face and an unreadable picture are named, and nothing is written.
+  // A missing face and pictures that cannot be read (one that does not decode, a symlink
+  // loop, a FIFO) are named, and nothing is written.
   fs::remove(pictures / "13-s.gif");
   fs::remove(pictures / "13-s.jpg");
   fs::remove(pictures / "13-s.BMP");
   fixtures::WriteBytes((pictures / "5-h.jpg").string(), {0xFF, 0xD8, 0xFF});
   fs::remove(pictures / "5-h.gif");
   fs::remove(pictures / "5-h.BMP");
+  fs::remove(pictures / "9-d.jpg");
+  fs::create_symlink(pictures / "9-d.jpg", pictures / "9-d.jpg");
+  fs::remove(pictures / "10-d.BMP");
+  ASSERT_EQ(::mkfifo((pictures / "10-d.BMP").c_str(), 0600), 0);
   r = RunZeldeck(dir, {"make", pictures.string(), dir.File("second.deck")});
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("13-s"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("5-h.jpg"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const char* name : {"13-s", "5-h.jpg", "9-d.jpg", "10-d.BMP"}) {
+    EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+  }
   EXPECT_FALSE(fs::exists(dir.File("second.deck")));
 
   fs::remove(pictures / "back.bmp");

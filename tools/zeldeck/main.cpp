@@ -163,7 +163,7 @@ int Export(const std::vector<std::string>& args) {
   if (size) deck.Resize(size->first, size->second);
   std::error_code error;
   fs::create_directories(dir, error);
-  if (!fs::is_directory(dir)) return Fail("cannot create the folder " + dir.string());
+  if (!fs::is_directory(dir, error)) return Fail("cannot create the folder " + dir.string());
 
   for (const NamedCard& c : CardsOf(deck)) {
     const Bitmap& image = c.card->GetScaledBitmap();
@@ -188,10 +188,15 @@ int Make(const std::string& dirName, const std::string& out) {
   std::error_code error;
   if (!fs::is_directory(dir, error)) return Fail(dirName + " is not a folder");
 
-  // Every picture in the folder by its name without the extension, lower case.
+  // Every picture in the folder by its name without the extension, lower case. Only folders
+  // are passed over: any other entry with a picture's extension is read, so one that cannot
+  // be (a symlink loop, a FIFO, a device) is named as unreadable.
   std::map<std::string, std::vector<fs::path>> pictures;
-  for (const auto& entry : fs::directory_iterator(dir, error)) {
-    if (!entry.is_regular_file()) continue;
+  fs::directory_iterator it(dir, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code kind;
+    if (entry.is_directory(kind)) continue;
     const std::string ext = Lower(entry.path().extension().string());
     const bool accepted = std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions),
                                       [&](const char* e) { return ext == std::string(".") + e; });

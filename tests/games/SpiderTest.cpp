@@ -9,6 +9,7 @@
 #include "LevelStorage.h"
 #include "PileRules.h"
 #include "Position.h"
+#include "SpiderRules.h"
 
 namespace {
 
@@ -333,6 +334,51 @@ TEST_F(SpiderGame, CountersRoundTrip) {
   ASSERT_EQ(game.GetRunsRemoved(), 1);
   game.RestoreCounters(before);
   EXPECT_EQ(game.GetRunsRemoved(), 0);
+}
+
+// The card library's deck, seeded and picked in the deal's order (six rows over the columns,
+// then the stock), every card of a suit the level does not use passed over, lays the same
+// cards in the same places as the model's deal for that seed and level.
+TEST_F(SpiderGame, TheModelDealsWhatTheSeededDeckDeals) {
+  const model::SpiderRules rules;
+  const std::set<CardSuit> suits[] = {{Spades}, {Hearts, Spades}, {Clubs, Diamonds, Hearts, Spades}};
+  for (int level : {S::kOneSuit, S::kTwoSuits, S::kFourSuits}) {
+    for (uint32_t seed : {1u, 2u, 1000u, 4294967295u}) {
+      const model::Position p = rules.Deal(seed, level);
+      deck.Seed(seed);
+      deck.Shuffle();
+      auto draw = [&] {
+        for (;;) {
+          Card& card = deck.Pick();
+          if (suits[level].count(card.GetSuit())) return testkit::FaceIndex(deck, &card);
+        }
+      };
+      for (int row = 0; row < S::kDealRows; ++row)
+        for (int j = 0; j < S::kColumnCount; ++j)
+          ASSERT_EQ(draw(), p.At(j, row).FaceIndex()) << "level " << level << " seed " << seed;
+      for (int k = 0; k < S::kStockCards; ++k)
+        ASSERT_EQ(draw(), p.At(S::kStock, k).FaceIndex()) << "level " << level << " seed " << seed;
+    }
+  }
+}
+
+TEST_F(SpiderGame, NewGameLaysTheModelsDealCellByCell) {
+  const model::SpiderRules rules;
+  for (uint32_t seed : {3u, 77u}) {
+    for (int level : {S::kOneSuit, S::kTwoSuits, S::kFourSuits}) {
+      deck.Seed(seed);
+      host.levelAnswer = level;
+      game.NewGame();
+      const model::Position p = rules.Deal(seed, level);
+      for (int c = 0; c < S::kCellCount; ++c) {
+        ASSERT_EQ(Cell(c).GetCount(), p.Size(c)) << c;
+        for (int i = 0; i < p.Size(c); ++i) {
+          EXPECT_EQ(testkit::FaceIndex(deck, At(c, i).GetCard()), p.At(c, i).FaceIndex()) << c << " " << i;
+          EXPECT_EQ(At(c, i).GetFrontUp(), p.At(c, i).FaceUp()) << c << " " << i;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

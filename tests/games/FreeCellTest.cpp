@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FreeCellRules.h"
 #include "Position.h"
 
 namespace {
@@ -238,6 +239,20 @@ TEST(FreeCellSeed, TheSameSeedDealsTheSameCards) {
   EXPECT_EQ(first.size(), 52u);
   EXPECT_EQ(dealWith("77"), first);
   EXPECT_NE(dealWith("78"), first);
+}
+
+// The model deals the cards that the table deals for the same seed, in the same places.
+TEST(FreeCellSeed, TheModelDealsTheCardsTheTableDeals) {
+  const model::FreeCellRules rules;
+  for (uint32_t seed : {1u, 77u, 4000000000u}) {
+    const model::Position dealt = rules.Deal(seed);
+    std::vector<int> faces;
+    for (int c = F::kFirstColumn; c <= F::kLastColumn; ++c)
+      for (model::CardId card : dealt.Pile(c)) faces.push_back(card.FaceIndex());
+    const std::string text = std::to_string(seed);
+    EXPECT_EQ(position::SeededDealFaces<FreeCell>(text.c_str(), F::kFirstColumn, F::kLastColumn), faces)
+        << seed;
+  }
 }
 
 }  // namespace

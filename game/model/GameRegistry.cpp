@@ -3,6 +3,8 @@
 #include "DiplomatRules.h"
 #include "FreeCellRules.h"
 #include "KlondikeRules.h"
+#include "MonteCarloRules.h"
+#include "PyramidRules.h"
 #include "SpiderRules.h"
 
 namespace model {
@@ -10,6 +12,8 @@ namespace model {
 namespace {
 
 const KlondikeRules kKlondike;
+const MonteCarloRules kMonteCarlo;
+const PyramidRules kPyramid;
 const FreeCellRules kFreeCell;
 const SpiderRules kSpider;
 const DiplomatRules kDiplomat;
@@ -30,6 +34,8 @@ const GameInfo kGames[] = {
     {0, "Klondike", "&Klondike", kKlondike},
     {1, "Free Cell", "&Free Cell", kFreeCell},
     {2, "Spider", "&Spider", kSpider, "Spider - Zel Solitaire", kSpiderLevels},
+    {3, "Monte Carlo", "&Monte Carlo", kMonteCarlo},
+    {4, "Pyramid", "&Pyramid", kPyramid},
     {5, "Diplomat", "&Diplomat", kDiplomat, "Diplomat - Zel Solitaire", kDiplomatLevels},
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MonteCarloRules.h"
 #include "Position.h"
 
 namespace {
@@ -273,6 +274,20 @@ TEST_F(MonteCarloGame, CountersRoundTrip) {
   EXPECT_EQ(game.GetPairsRemoved(), 0);
   EXPECT_TRUE(game.IsSelectionActive());
   EXPECT_EQ(game.GetSelectedCell(), 0);
+}
+
+// The rules model deals the same cards into the same places as the table for the same seed.
+TEST(MonteCarloDeal, TheModelDealsWhatTheTableDeals) {
+  const model::MonteCarloRules rules;
+  for (const uint32_t seed : {1u, 42u, 20261212u}) {
+    const std::vector<int> table =
+        position::SeededDealFaces<MonteCarlo>(std::to_string(seed).c_str(), 0, MonteCarlo::kCellCount - 1);
+    const model::Position dealt = rules.Deal(seed);
+    std::vector<int> faces;
+    for (int pile = 0; pile < dealt.PileCount(); ++pile)
+      for (const model::CardId card : dealt.Pile(pile)) faces.push_back(card.FaceIndex());
+    EXPECT_EQ(faces, table) << seed;
+  }
 }
 
 }  // namespace

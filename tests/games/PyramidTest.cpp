@@ -9,6 +9,7 @@
 
 #include "PileRules.h"
 #include "Position.h"
+#include "PyramidRules.h"
 
 namespace {
 
@@ -337,6 +338,20 @@ TEST_F(PyramidGame, CountersRoundTripWithTheSelection) {
   table.Paint();
   ClickCard(21);
   EXPECT_EQ(game.GetCardsRemoved(), 2);
+}
+
+// The rules model deals the same cards into the same places as the table for the same seed.
+TEST(PyramidDeal, TheModelDealsWhatTheTableDeals) {
+  const model::PyramidRules rules;
+  for (const uint32_t seed : {1u, 42u, 20261212u}) {
+    const std::vector<int> table =
+        position::SeededDealFaces<Pyramid>(std::to_string(seed).c_str(), 0, Pyramid::kCellCount - 1);
+    const model::Position dealt = rules.Deal(seed);
+    std::vector<int> faces;
+    for (int pile = 0; pile < dealt.PileCount(); ++pile)
+      for (const model::CardId card : dealt.Pile(pile)) faces.push_back(card.FaceIndex());
+    EXPECT_EQ(faces, table) << seed;
+  }
 }
 
 }  // namespace

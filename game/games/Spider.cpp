@@ -96,12 +96,19 @@ void Spider::TurnUpTop(int cell) {
 
 void Spider::CardClick(CardWrapper*, int cell, int) {
   if (cell != kStock) return;
+  int tableCards = 0;
+  bool emptyColumn = false;
   for (int j = kFirstColumn; j <= kLastColumn; ++j) {
-    if (table_.GetCell(j).GetCount() == 0) {
-      table_.StatusMsg(kNoEmptyColumnText);
-      table_.Beep();
-      return;
-    }
+    const int count = table_.GetCell(j).GetCount();
+    tableCards += count;
+    emptyColumn = emptyColumn || count == 0;
+  }
+  // With fewer cards than columns no column can be filled, and refusing would end the game
+  // for good: the stock may deal then.
+  if (emptyColumn && tableCards >= kColumnCount) {
+    table_.StatusMsg(kNoEmptyColumnText);
+    table_.Beep();
+    return;
   }
   TableCell& stock = table_.GetCell(kStock);
   for (int j = kFirstColumn; j <= kLastColumn; ++j) {

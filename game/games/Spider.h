@@ -43,7 +43,7 @@ class Spider : public LevelGame {
   // level outside 0 .. 2 (a stored value the dialog kept) becomes 0.
   void NewGame() override;
   // A click on the stock (its top card or its empty frame) deals one card onto every column,
-  // unless a column is empty.
+  // unless a column is empty while the columns hold kColumnCount cards or more.
   void CardClick(CardWrapper* wrapper, int cell, int index) override;
   // Lifts a column's top card, or a run of one suit built down from the pressed card to the top.
   void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y) override;

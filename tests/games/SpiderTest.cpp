@@ -179,14 +179,44 @@ TEST_F(SpiderGame, StockDealsOneCardOntoEveryColumn) {
   EXPECT_EQ(host.beeps, 0);
 }
 
-TEST_F(SpiderGame, StockRefusesWhileAColumnIsEmpty) {
-  LayPosition({{0, "5S"}, {1, "6S"}, {2, "7S"}, {3, "8S"}, {4, "9S"}, {5, "10S"},
-               {6, "JS"}, {7, "QS"}, {8, "KS"}, {S::kStock, "#AS #2S #3S"}});
-  position::ClickOn(table, Top(S::kStock));
-  EXPECT_EQ(Pile(S::kStock), "#AS #2S #3S");
-  EXPECT_EQ(Pile(9), "");
-  EXPECT_EQ(host.LastStatus(), "There must be a card in every column to add new cards!");
-  EXPECT_EQ(host.beeps, 1);
+TEST_F(SpiderGame, StockRefusesWhileAColumnIsEmptyUnlessTooFewCardsRemain) {
+  struct Case {
+    const char* name;
+    std::initializer_list<position::Pile> piles;
+    bool deals;
+    const char* firstColumnAfter;  // when the stock deals
+  };
+  const Case cases[] = {
+      {"ten cards, one column empty",
+       {{0, "4S 5S"}, {1, "6S"}, {2, "7S"}, {3, "8S"}, {4, "9S"}, {5, "10S"}, {6, "JS"},
+        {7, "QS"}, {8, "KS"}, {S::kStock, "#AS #2S #3S"}},
+       false, ""},
+      {"nine cards in nine columns",
+       {{0, "5S"}, {1, "6S"}, {2, "7S"}, {3, "8S"}, {4, "9S"}, {5, "10S"}, {6, "JS"},
+        {7, "QS"}, {8, "KS"}, {S::kStock, "#AS #2S #3S"}},
+       true, "5S 3S"},
+      // Seven runs gone before the last deal: nine cards left, gathered into one column.
+      {"nine cards in one column",
+       {{4, "KH QH JH 10H 9H 8H 7H 6H 5H"}, {S::kStock, "#AH #2H #3H #4H"}},
+       true, "4H"},
+  };
+  for (const Case& k : cases) {
+    LayPosition(k.piles);
+    const int stockBefore = Cell(S::kStock).GetCount();
+    position::ClickCell(table, S::kStock);
+    if (k.deals) {
+      EXPECT_EQ(Cell(S::kStock).GetCount(), 0) << k.name;
+      EXPECT_EQ(Pile(0), k.firstColumnAfter) << k.name;
+      EXPECT_EQ(host.beeps, 0) << k.name;
+      EXPECT_EQ(host.LastStatus(), "") << k.name;
+    } else {
+      EXPECT_EQ(Cell(S::kStock).GetCount(), stockBefore) << k.name;
+      EXPECT_EQ(Pile(9), "") << k.name;
+      EXPECT_EQ(host.LastStatus(), "There must be a card in every column to add new cards!")
+          << k.name;
+      EXPECT_EQ(host.beeps, 1) << k.name;
+    }
+  }
 }
 
 TEST_F(SpiderGame, ARunCompletedByTheStockIsRemovedAtOnce) {

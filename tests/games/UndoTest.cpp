@@ -355,7 +355,7 @@ TEST_F(MonteCarloUndo, UndoWithACardSelectedLeavesNoFrameAndTheNextClickSelectsA
 
 TEST_F(SpiderUndo, UndoDropsTheStockRefusalText) {
   using S = Spider;
-  Lay({{0, "5H"}, {1, "4H"}, {S::kStock, "#AS"}});
+  Lay({{0, "5H"}, {1, "4H"}, {2, "KS QS JS 10S 9S 8S 7S 6S"}, {S::kStock, "#AS"}});
   Drag(1, 0);
   Click(S::kStock);
   ASSERT_EQ(host.LastStatus(), S::kNoEmptyColumnText);

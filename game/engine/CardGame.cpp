@@ -1,16 +1,20 @@
 #include "CardGame.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "CardWrapper.h"
 #include "Deck.h"
 #include "GameTable.h"
 #include "SettingsStore.h"
+#include "StatsStore.h"
 #include "TableCell.h"
 
 namespace {
-constexpr const char* kPlayedValue = "Played";
-constexpr const char* kWonValue = "Won";
+// A count stops at the largest value instead of wrapping.
+int64_t Increment(int64_t count) {
+  return count < std::numeric_limits<int64_t>::max() ? count + 1 : count;
+}
 // Start values of the bounding rectangle of no cards.
 constexpr int32_t kBoundsStartLow = 10000000;
 constexpr int32_t kBoundsStartHigh = -1000000;
@@ -31,17 +35,21 @@ void CardGame::AutoPlay() {}
 void CardGame::LoadStats(const std::string& key) {
   SettingsStore store;
   if (!store.OpenKey(key, false)) return;
-  store.ReadInteger(kPlayedValue, played_);
-  store.ReadInteger(kWonValue, won_);
+  if (store.ReadInteger64(StatsStore::kPlayedValue, played_)) savedPlayed_ = played_;
+  if (store.ReadInteger64(StatsStore::kWonValue, won_)) savedWon_ = won_;
   store.CloseKey();
 }
 
 void CardGame::SaveStats(const std::string& key) {
-  SettingsStore store;
-  if (!store.OpenKey(key, true)) return;
-  store.WriteInteger(kPlayedValue, played_);
-  store.WriteInteger(kWonValue, won_);
-  store.CloseKey();
+  int64_t playedDelta = 0;
+  int64_t wonDelta = 0;
+  if (__builtin_sub_overflow(played_, savedPlayed_, &playedDelta) ||
+      __builtin_sub_overflow(won_, savedWon_, &wonDelta))
+    return;  // counts set far outside anything counted
+  if (playedDelta == 0 && wonDelta == 0) return;
+  if (!StatsStore::AddToStats(key, playedDelta, wonDelta)) return;
+  savedPlayed_ = played_;
+  savedWon_ = won_;
 }
 
 void CardGame::NewGame() {
@@ -143,7 +151,8 @@ CardGame::DropTarget CardGame::FindDropTarget(const InclusiveRect& bounds, int f
 void CardGame::EndGame(bool won) {
   if (won && !wonCounted_) {
     wonCounted_ = true;
-    ++won_;
+    won_ = Increment(won_);
+    CardGame::SaveStats(GetStatsKey());
   }
   table_.GameOver(won);
 }
@@ -151,5 +160,6 @@ void CardGame::EndGame(bool won) {
 void CardGame::CountPlayed() {
   if (playedCounted_) return;
   playedCounted_ = true;
-  ++played_;
+  played_ = Increment(played_);
+  CardGame::SaveStats(GetStatsKey());
 }

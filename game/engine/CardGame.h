@@ -40,10 +40,13 @@ class CardGame {
   // ---- The virtual operations, in this order ----
   // Nothing; a game that plays cards by itself after a move calls its own.
   virtual void AutoPlay();
-  // Reads "Played" and "Won" from the settings key (opened without creating it). A missing key
-  // changes nothing; each value that is missing or not an integer leaves its count as it was.
+  // Reads "Played" and "Won" (64-bit) from the settings key (opened without creating it). A
+  // missing key changes nothing; each value that is missing or not an integer leaves its
+  // count as it was.
   virtual void LoadStats(const std::string& key);
-  // Writes "Played" and "Won" to the key, creating it if needed. Failures are swallowed.
+  // Adds to "Played" and "Won" of the key (StatsStore::AddToStats) what the counts grew by
+  // since they were last read or saved, so that other running programs' counts are kept.
+  // Failures are swallowed; what was not saved is added at the next save.
   virtual void SaveStats(const std::string& key);
   // Creates the game's cells with GameTable::AddCell, in index order.
   virtual void CreateCells() = 0;
@@ -118,12 +121,20 @@ class CardGame {
   // A won deal adds one to `won` the first time only, then GameTable::GameOver(won).
   void EndGame(bool won);
   // The first press on a card in a deal adds one to `played`.
+  // Both save the change at once (SaveStats of the game's own key).
   void CountPlayed();
 
-  int32_t GetPlayed() const { return played_; }
-  int32_t GetWon() const { return won_; }
-  void SetPlayed(int32_t played) { played_ = played; }
-  void SetWon(int32_t won) { won_ = won; }
+  int64_t GetPlayed() const { return played_; }
+  int64_t GetWon() const { return won_; }
+  // Sets a count as counted since the last save: the next save adds all of it to the store.
+  void SetPlayed(int64_t played) {
+    played_ = played;
+    savedPlayed_ = 0;
+  }
+  void SetWon(int64_t won) {
+    won_ = won;
+    savedWon_ = 0;
+  }
   bool IsPlayedCounted() const { return playedCounted_; }
   bool IsWonCounted() const { return wonCounted_; }
   Deck& GetDeck() const { return deck_; }
@@ -137,8 +148,11 @@ class CardGame {
 
  private:
   std::string name_;
-  int32_t played_ = 0;
-  int32_t won_ = 0;
+  int64_t played_ = 0;
+  int64_t won_ = 0;
+  // The part of played_ and won_ that the store holds: the values last read or saved.
+  int64_t savedPlayed_ = 0;
+  int64_t savedWon_ = 0;
   bool playedCounted_ = false;
   bool wonCounted_ = false;
 };

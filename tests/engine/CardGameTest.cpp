@@ -154,13 +154,15 @@ TEST_F(Game, StatisticsInTheSettingsStore) {
     const char* name;
     const char* played;  // nullptr: value absent
     const char* won;
-    int32_t expectedPlayed;
-    int32_t expectedWon;
+    int64_t expectedPlayed;
+    int64_t expectedWon;
   };
   const Case cases[] = {
       {"won without played", nullptr, "5", 100, 5},
       {"ill-typed played", "many", "6", 100, 6},
-      {"played beyond 32 bits", "4294967296", "abc", 100, 200},
+      {"played beyond 31 bits", "2147483648", "abc", 2147483648, 200},
+      {"played beyond 32 bits", "4294967296", "7", 4294967296, 7},
+      {"played beyond 64 bits", "18446744073709551616", "7", 100, 7},
       {"negative counts are integers", "-4", "2", -4, 2},
   };
   for (const Case& k : cases) {
@@ -178,6 +180,61 @@ TEST_F(Game, StatisticsInTheSettingsStore) {
     EXPECT_EQ(g.GetPlayed(), k.expectedPlayed) << k.name;
     EXPECT_EQ(g.GetWon(), k.expectedWon) << k.name;
   }
+
+  // A count beyond 32 bits survives a deal played.
+  testkit::ClearSettings();
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey(game.GetStatsKey(), true));
+    store.WriteString("Played", "4294967296");
+  }
+  TinyGame big(deck, table);
+  big.ReadStats();
+  big.CountPlayed();
+  big.WriteStats();
+  SettingsStore store;
+  ASSERT_TRUE(store.OpenKey(game.GetStatsKey(), false));
+  int64_t played = 0;
+  EXPECT_TRUE(store.ReadInteger64("Played", played));
+  EXPECT_EQ(played, 4294967297);
+}
+
+// Two programs on one settings file: each counts its deals as increments of what the file
+// holds when they happen, so neither overwrites the other's counts when it quits.
+TEST_F(Game, TwoRunningProgramsCountEveryDeal) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey(game.GetStatsKey(), true));
+    store.WriteInteger("Played", 7);
+    store.WriteInteger("Won", 3);
+  }
+  testkit::RecordingHost otherHost;
+  Deck otherDeck;
+  testkit::PaintTestDeck(otherDeck, kW, kH);
+  GameTable otherTable{otherDeck, otherHost};
+  TinyGame other{otherDeck, otherTable};
+  otherTable.SetGame(&other);
+  other.NewGame();
+
+  game.ReadStats();
+  other.ReadStats();
+  EXPECT_EQ(other.GetPlayed(), 7);
+  game.CountPlayed();
+  other.CountPlayed();
+  other.EndGame(true);
+  game.EndGame(true);
+  game.WriteStats();  // the first program quits
+  other.WriteStats();  // then the second
+
+  SettingsStore store;
+  ASSERT_TRUE(store.OpenKey(game.GetStatsKey(), false));
+  int32_t played = 0;
+  int32_t won = 0;
+  EXPECT_TRUE(store.ReadInteger("Played", played));
+  EXPECT_TRUE(store.ReadInteger("Won", won));
+  EXPECT_EQ(played, 9);
+  EXPECT_EQ(won, 5);
+  EXPECT_EQ(game.GetPlayed(), 8) << "each game keeps the counts it read and made";
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ constexpr std::array<CounterInfo, 1> kCounters = {{{"cardsToMove", false}}};
 
 // The cards a foundation takes automatically: up to two above the lowest foundation.
 constexpr int kAutoPlayReach = 2;
+// The piles AutoPlay offers cards from, in the order it looks at them.
+constexpr std::array<int, F::kFreeCellCount + F::kColumnCount> kAutoPlaySources = {
+    F::kFirstFreeCell,   F::kFirstFreeCell + 1, F::kFirstFreeCell + 2, F::kFirstFreeCell + 3,
+    F::kFirstColumn,     F::kFirstColumn + 1,   F::kFirstColumn + 2,   F::kFirstColumn + 3,
+    F::kFirstColumn + 4, F::kFirstColumn + 5,   F::kFirstColumn + 6,   F::kFirstColumn + 7};
 
 // The classic numbering's generator (a linear congruential one: 15-bit results from the
 // high half of a 32-bit state) and its deck, value-major: the ace of clubs, diamonds,
@@ -64,6 +69,41 @@ constexpr uint32_t kClassicMultiplier = 214013;
 constexpr uint32_t kClassicIncrement = 2531011;
 constexpr int kClassicShift = 16;
 constexpr uint32_t kClassicMask = 0x7fff;
+
+// The cards the foundations with these top cards take, as bits at CardId::Face6: every ace
+// while a foundation is empty, and the next card of each suit on a foundation.
+uint64_t FoundationWants(const std::array<CardId, F::kFoundationCount>& tops) {
+  constexpr uint64_t kAces =
+      uint64_t(1) << CardId(kAce, kClubs).Face6() | uint64_t(1) << CardId(kAce, kDiamonds).Face6() |
+      uint64_t(1) << CardId(kAce, kHearts).Face6() | uint64_t(1) << CardId(kAce, kSpades).Face6();
+  uint64_t wants = 0;
+  for (const CardId top : tops) {
+    // Face6 + 1 is the next value of the same suit.
+    if (top.Value() == 0)
+      wants |= kAces;
+    else if (top.Value() < kKing)
+      wants |= uint64_t(1) << (top.Face6() + 1);
+  }
+  return wants;
+}
+
+// Every card of value 1 .. `value` (at most a king), as bits at CardId::Face6.
+uint64_t CardsUpTo(int value) {
+  const uint64_t values = ((uint64_t(1) << (std::min(value, kKing) + 1)) - 1) & ~uint64_t(1);
+  uint64_t cards = 0;
+  for (int suit = 0; suit < kSuits; ++suit) cards |= values << CardId(0, suit).Face6();
+  return cards;
+}
+
+// The cards a column topped by `top` takes, as bits at CardId::Face6: one lower, either suit of
+// the other colour.
+uint64_t ColumnWants(CardId top) {
+  if (top.Value() <= kAce) return 0;
+  const int value = top.Value() - 1;
+  const int first = top.Color() == 0 ? kDiamonds : kClubs;
+  const int second = top.Color() == 0 ? kHearts : kSpades;
+  return uint64_t(1) << CardId(value, first).Face6() | uint64_t(1) << CardId(value, second).Face6();
+}
 
 // `card` may go onto foundation `f`: an ace onto an empty one, else the next card of its suit.
 bool FitsFoundation(const Position& p, CardId card, int f) {
@@ -124,7 +164,8 @@ TableSize FreeCellRules::Size() const {
 Position FreeCellRules::Deal(uint32_t seed, int) const {
   Position p = EmptyPosition();
   Dealer dealer(seed);
-  for (int k = 0; k < kDeckFaces; ++k) p.Push(kFirstColumn + k % kColumnCount, dealer.Pick().WithFace(true));
+  for (int k = 0; k < kDeckFaces; ++k)
+    p.Push(kFirstColumn + k % kColumnCount, dealer.Pick().WithFace(true));
   p.SetCounter(kCardsToMove, kDeckFaces);
   return p;
 }
@@ -133,7 +174,8 @@ Position FreeCellRules::DealClassic(uint32_t number) {
   Position p(kPileCount, int(kCounters.size()));
   if (number < kFirstClassicDeal || number > kLastClassicDeal) return p;
   std::array<CardId, kDeckFaces> deck;
-  for (int i = 0; i < kDeckFaces; ++i) deck[size_t(i)] = CardId(kAce + i / kSuits, i % kSuits, 0, true);
+  for (int i = 0; i < kDeckFaces; ++i)
+    deck[size_t(i)] = CardId(kAce + i / kSuits, i % kSuits, 0, true);
   uint32_t state = number;
   for (int k = 0; k < kDeckFaces; ++k) {
     state = state * kClassicMultiplier + kClassicIncrement;
@@ -151,7 +193,8 @@ int FreeCellRules::RunStart(const Position& position, int pile) {
   int start = int(cards.size());
   if (start == 0) return 0;
   --start;
-  while (start > 0 && IsAlternateDescending(cards[size_t(start - 1)], cards[size_t(start)])) --start;
+  while (start > 0 && IsAlternateDescending(cards[size_t(start - 1)], cards[size_t(start)]))
+    --start;
   return start;
 }
 
@@ -200,27 +243,52 @@ Verdict FreeCellRules::Check(const Position& position, const Move& move) const {
 
 void FreeCellRules::LegalMoves(const Position& position, std::vector<Move>& out) const {
   out.clear();
-  const Position& p = position;
-  const int limit = MoveLimit(p);
-  auto movesFrom = [&](int from) {
-    const int size = p.Size(from);
-    if (size == 0) return;
-    const CardId top = p.Top(from);
-    for (int f = kFirstFoundation; f <= kLastFoundation; ++f)
-      if (FitsFoundation(p, top, f)) out.push_back(Move::Cards(from, size - 1, f));
-    const int runStart = RunStart(p, from);
-    const int run = size - runStart;
-    for (int c = kFirstColumn; c <= kLastColumn; ++c) {
-      if (c == from) continue;
-      if (p.Empty(c)) {
-        out.push_back(Move::Cards(from, size - std::min(run, limit), c));
-        continue;
-      }
-      const int fit = ContinuingCard(p, from, runStart, p.Top(c));
-      if (fit >= 0 && size - fit <= limit) out.push_back(Move::Cards(from, fit, c));
+  // The targets, read once: the empty free cells and columns, the cards the foundations and
+  // the columns take (bits at CardId::Face6) and the piles' top cards.
+  std::array<int, kFreeCellCount> emptyCells{};
+  std::array<int, kColumnCount> emptyColumns{};
+  std::array<CardId, kPileCount> tops{};
+  int cellCount = 0, emptyColumnCount = 0;
+  for (int c = kFirstFreeCell; c <= kLastFreeCell; ++c)
+    if (position.Empty(c)) emptyCells[size_t(cellCount++)] = c;
+  std::array<CardId, kFoundationCount> foundationTops{};
+  for (int f = kFirstFoundation; f <= kLastFoundation; ++f)
+    if (!position.Empty(f))
+      tops[size_t(f)] = foundationTops[size_t(f - kFirstFoundation)] = position.Top(f);
+  const uint64_t foundationWants = FoundationWants(foundationTops);
+  uint64_t columnWants = 0;
+  for (int c = kFirstColumn; c <= kLastColumn; ++c) {
+    if (position.Empty(c)) {
+      emptyColumns[size_t(emptyColumnCount++)] = c;
+      continue;
     }
-    for (int c = kFirstFreeCell; c <= kLastFreeCell; ++c)
-      if (c != from && p.Empty(c)) out.push_back(Move::Cards(from, size - 1, c));
+    tops[size_t(c)] = position.Top(c);
+    columnWants |= ColumnWants(tops[size_t(c)]);
+  }
+  const int limit = 1 + cellCount + emptyColumnCount;
+
+  auto movesFrom = [&](int from) {
+    const auto cards = position.Pile(from);
+    const int n = int(cards.size());
+    if (n == 0) return;
+    const CardId card = cards[size_t(n - 1)];
+    if (foundationWants >> card.Face6() & 1)
+      for (int f = kFirstFoundation; f <= kLastFoundation; ++f)
+        if (FitsFoundation(position, card, f)) out.push_back(Move::Cards(from, n - 1, f));
+    const int runStart = RunStart(position, from);
+    for (int i = 0; i < emptyColumnCount; ++i)
+      out.push_back(Move::Cards(from, std::max(runStart, n - limit), emptyColumns[size_t(i)]));
+    // Onto a card: the card of the run that continues it, as far down as the limit allows.
+    for (int index = n - 1; index >= runStart && index >= n - limit; --index) {
+      const CardId lower = cards[size_t(index)];
+      if ((columnWants >> lower.Face6() & 1) == 0) continue;
+      for (int c = kFirstColumn; c <= kLastColumn; ++c)
+        if (c != from && !position.Empty(c) && IsAlternateDescending(tops[size_t(c)], lower))
+          out.push_back(Move::Cards(from, index, c));
+    }
+    for (int i = 0; i < cellCount; ++i)
+      if (emptyCells[size_t(i)] != from)
+        out.push_back(Move::Cards(from, n - 1, emptyCells[size_t(i)]));
   };
   for (int c = kFirstFreeCell; c <= kLastFreeCell; ++c) movesFrom(c);
   for (int c = kFirstColumn; c <= kLastColumn; ++c) movesFrom(c);
@@ -236,36 +304,35 @@ void FreeCellRules::Apply(Position& position, const Move& move) const {
 
 void FreeCellRules::AutoPlay(Position& position) {
   Position& p = position;
-  // The foundations' top cards, kept in step as cards go up (0: empty).
+  // The foundations' top cards (value 0: empty), kept in step as cards go up.
   std::array<CardId, kFoundationCount> tops{};
   for (int i = 0; i < kFoundationCount; ++i)
     if (!p.Empty(kFirstFoundation + i)) tops[size_t(i)] = p.Top(kFirstFoundation + i);
-  auto foundationFor = [&](CardId card) {
-    for (int i = 0; i < kFoundationCount; ++i) {
-      const CardId top = tops[size_t(i)];
-      if (top.Value() == 0 ? card.Value() == kAce : IsSameSuitAscending(top, card)) return i;
-    }
-    return -1;
-  };
   bool moved = true;
   while (moved) {
     moved = false;
     int lowest = kKing;
     for (const CardId top : tops) lowest = std::min(lowest, top.Value());
-    const int limit = lowest + kAutoPlayReach;
-    auto offer = [&](int pile) {
-      if (p.Empty(pile)) return;
+    // The cards that may go up in this pass: wanted by a foundation, and of a value within
+    // reach (the limit holds for the whole pass, the wanted cards change with every card).
+    const uint64_t withinReach = CardsUpTo(lowest + kAutoPlayReach);
+    uint64_t goes = FoundationWants(tops) & withinReach;
+    for (const int pile : kAutoPlaySources) {
+      const int size = p.Size(pile);
+      if (size == 0) continue;
       const CardId card = p.Top(pile);
-      if (card.Value() > limit) return;
-      const int i = foundationFor(card);
-      if (i < 0) return;
-      p.MoveCards(pile, p.Size(pile) - 1, kFirstFoundation + i);
+      if ((goes >> card.Face6() & 1) == 0) continue;
+      // The first foundation that takes it: the first empty one for an ace.
+      int i = 0;
+      while (tops[size_t(i)].Value() == 0 ? card.Value() != kAce
+                                          : !IsSameSuitAscending(tops[size_t(i)], card))
+        ++i;
+      p.MoveCards(pile, size - 1, kFirstFoundation + i);
       tops[size_t(i)] = card;
+      goes = FoundationWants(tops) & withinReach;
       p.AddToCounter(kCardsToMove, -1);
       moved = true;
-    };
-    for (int c = kFirstFreeCell; c <= kLastFreeCell; ++c) offer(c);
-    for (int c = kFirstColumn; c <= kLastColumn; ++c) offer(c);
+    }
   }
 }
 

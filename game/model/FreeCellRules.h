@@ -38,8 +38,12 @@ class FreeCellRules : public Rules {
   static constexpr uint32_t kFirstClassicDeal = 1;
   static constexpr uint32_t kLastClassicDeal = 1'000'000;
 
-  static constexpr bool IsFreeCell(int pile) { return pile >= kFirstFreeCell && pile <= kLastFreeCell; }
-  static constexpr bool IsFoundation(int pile) { return pile >= kFirstFoundation && pile <= kLastFoundation; }
+  static constexpr bool IsFreeCell(int pile) {
+    return pile >= kFirstFreeCell && pile <= kLastFreeCell;
+  }
+  static constexpr bool IsFoundation(int pile) {
+    return pile >= kFirstFoundation && pile <= kLastFoundation;
+  }
   static constexpr bool IsColumn(int pile) { return pile >= kFirstColumn && pile <= kLastColumn; }
 
   std::string_view Name() const override { return "Free Cell"; }

@@ -83,9 +83,9 @@ std::vector<std::string> Rows(const Position& p) {
 
 // Free cells full of kings, and six columns whose black even tops take nothing but red odd
 // cards and go nowhere: only what a case adds to the first two columns can move.
-const Piles kBusy = {{kCell1, "KD"},     {kCell1 + 1, "KH"}, {kCell1 + 2, "KC"}, {kCell1 + 3, "KS"},
-                     {kCol1 + 2, "4S"},  {kCol1 + 3, "6C"},  {kCol1 + 4, "8C"},  {kCol1 + 5, "TC"},
-                     {kCol1 + 6, "QC"},  {kCol1 + 7, "2S"}};
+const Piles kBusy = {{kCell1, "KD"},    {kCell1 + 1, "KH"}, {kCell1 + 2, "KC"}, {kCell1 + 3, "KS"},
+                     {kCol1 + 2, "4S"}, {kCol1 + 3, "6C"},  {kCol1 + 4, "8C"},  {kCol1 + 5, "TC"},
+                     {kCol1 + 6, "QC"}, {kCol1 + 7, "2S"}};
 
 // kBusy with the piles of `extra` in place of its own.
 Position Busy(const Piles& extra) {
@@ -163,9 +163,10 @@ TEST(FreeCellRulesTest, RunStart) {
     const char* cards;
     int start;
   };
-  const Case cases[] = {{"", 0},          {"5H", 0},          {"6S 5H", 0},        {"6H 5H", 1},
-                        {"7S 5H", 1},     {"KC 8S 7H 6S", 1}, {"9D 8S 7H 6S", 0}, {"8S 7H 6S 6D", 3}};
-  for (const Case& k : cases) EXPECT_EQ(F::RunStart(Lay({{kCol1, k.cards}}), kCol1), k.start) << k.cards;
+  const Case cases[] = {{"", 0},      {"5H", 0},          {"6S 5H", 0},       {"6H 5H", 1},
+                        {"7S 5H", 1}, {"KC 8S 7H 6S", 1}, {"9D 8S 7H 6S", 0}, {"8S 7H 6S 6D", 3}};
+  for (const Case& k : cases)
+    EXPECT_EQ(F::RunStart(Lay({{kCol1, k.cards}}), kCol1), k.start) << k.cards;
 }
 
 TEST(FreeCellRulesTest, MoveLimitCountsEmptyFreeCellsAndColumns) {
@@ -183,10 +184,10 @@ TEST(FreeCellRulesTest, LegalMovesOfSmallPositions) {
   const Case cases[] = {
       {"nothing anywhere", Lay({}), ""},
       {"no free space: one card at a time, onto the card it continues",
-       Busy({{kCol1, "9H 8S 7H 6S"}, {kCol1 + 1, "7D"}}),
-       "col1:3>col2, col2:0>col5, col4:0>col2"},
+       Busy({{kCol1, "9H 8S 7H 6S"}, {kCol1 + 1, "7D"}}), "col1:3>col2, col2:0>col5, col4:0>col2"},
       {"an ace to every empty foundation, the next card to its suit's",
-       Busy({{kFound1, "AC 2C"}, {kFound1 + 1, "AD"}, {kCol1, "9H 8S 7H 3C"}, {kCol1 + 1, "7D AS"}}),
+       Busy(
+           {{kFound1, "AC 2C"}, {kFound1 + 1, "AD"}, {kCol1, "9H 8S 7H 3C"}, {kCol1 + 1, "7D AS"}}),
        "col1:3>found1, col2:1>found3, col2:1>found4"},
       {"an empty column takes every top card, a run as far as the limit (here 2) allows",
        Busy({{kCol1, "9H 8S 7H 6S"}}),
@@ -219,27 +220,44 @@ TEST(FreeCellRulesTest, DropsMoveWhatTheRulesAllow) {
       {"a run onto a foundation: its top card", Lay({{kCol1, "KC 3S 2H"}, {kFound1, "AH"}}), kCol1,
        kFound1, "KC 3S", "AH 2H", ""},
       {"two free cells, one empty column (the target): four of a run of five",
-       Lay({{kCell1, "KD"}, {kCell1 + 1, "KH"}, {kCol1, "KS 9H 8S 7H 6S 5H"}, {kCol1 + 1, "QC"},
-            {kCol1 + 2, "QD"}, {kCol1 + 3, "QH"}, {kCol1 + 4, "QS"}, {kCol1 + 5, "JC"}, {kCol1 + 6, "JD"}}),
+       Lay({{kCell1, "KD"},
+            {kCell1 + 1, "KH"},
+            {kCol1, "KS 9H 8S 7H 6S 5H"},
+            {kCol1 + 1, "QC"},
+            {kCol1 + 2, "QD"},
+            {kCol1 + 3, "QH"},
+            {kCol1 + 4, "QS"},
+            {kCol1 + 5, "JC"},
+            {kCol1 + 6, "JD"}}),
        kCol1, kCol1 + 7, "KS 9H", "8S 7H 6S 5H", ""},
       {"the run from the card that continues the target",
        Lay({{kCol1, "KS 9H 8S 7H"}, {kCol1 + 1, "TC"}}), kCol1, kCol1 + 1, "KS", "TC 9H 8S 7H", ""},
       {"a run too long for the free space",
-       Lay({{kCell1, "KD"}, {kCell1 + 1, "KH"}, {kCell1 + 2, "KC"}, {kCol1, "KS 9H 8S 7H"},
-            {kCol1 + 1, "TC"}, {kCol1 + 2, "QD"}, {kCol1 + 3, "QH"}, {kCol1 + 4, "QS"}, {kCol1 + 5, "JC"},
-            {kCol1 + 6, "JD"}, {kCol1 + 7, "JH"}}),
+       Lay({{kCell1, "KD"},
+            {kCell1 + 1, "KH"},
+            {kCell1 + 2, "KC"},
+            {kCol1, "KS 9H 8S 7H"},
+            {kCol1 + 1, "TC"},
+            {kCol1 + 2, "QD"},
+            {kCol1 + 3, "QH"},
+            {kCol1 + 4, "QS"},
+            {kCol1 + 5, "JC"},
+            {kCol1 + 6, "JD"},
+            {kCol1 + 7, "JH"}}),
        kCol1, kCol1 + 1, "", "", "You can only move 2 cards!"},
-      {"no free space at all: the count says 1", Busy({{kCol1, "9H 8S 7H 6S"}, {kCol1 + 1, "9D"}}), kCol1, kCol1 + 4, "", "",
-       "You can only move 1 cards!"},
+      {"no free space at all: the count says 1", Busy({{kCol1, "9H 8S 7H 6S"}, {kCol1 + 1, "9D"}}),
+       kCol1, kCol1 + 4, "", "", "You can only move 1 cards!"},
       {"a card that does not continue the target", Lay({{kCol1, "5H"}, {kCol1 + 1, "7C"}}), kCol1,
        kCol1 + 1, "", "", ""},
       {"a free cell's card onto a column", Lay({{kCell1, "6H"}, {kCol1, "7S"}}), kCell1, kCol1, "",
        "7S 6H", ""},
-      {"a free cell's card to another free cell", Lay({{kCell1, "6H"}}), kCell1, kCell1 + 3, "", "6H", ""},
+      {"a free cell's card to another free cell", Lay({{kCell1, "6H"}}), kCell1, kCell1 + 3, "",
+       "6H", ""},
       {"an occupied free cell", Lay({{kCell1, "KD"}, {kCol1, "5C"}}), kCol1, kCell1, "", "", ""},
       {"a foundation's card never leaves", Lay({{kFound1, "AH"}}), kFound1, kCol1, "", "", ""},
       {"a two on an empty foundation", Lay({{kCol1, "2H"}}), kCol1, kFound1, "", "", ""},
-      {"the next card of another suit", Lay({{kFound1, "AH"}, {kCol1, "2D"}}), kCol1, kFound1, "", "", ""},
+      {"the next card of another suit", Lay({{kFound1, "AH"}, {kCol1, "2D"}}), kCol1, kFound1, "",
+       "", ""},
   };
   for (const Case& c : cases) {
     Position p = c.position;
@@ -261,7 +279,8 @@ TEST(FreeCellRulesTest, CheckAcceptsOnlyTheCardsTheRulesChoose) {
   EXPECT_TRUE(kRules.Check(p, Move::Cards(kCol1, 1, kCol1 + 1)));
   EXPECT_FALSE(kRules.Check(p, Move::Cards(kCol1, 2, kCol1 + 1)));
   EXPECT_FALSE(kRules.Check(p, Move::Cards(kCol1, 0, kCol1 + 1)));
-  EXPECT_TRUE(kRules.Check(p, Move::Cards(kCol1, 1, kCol1 + 2))) << "the whole run to an empty column";
+  EXPECT_TRUE(kRules.Check(p, Move::Cards(kCol1, 1, kCol1 + 2)))
+      << "the whole run to an empty column";
   EXPECT_FALSE(kRules.Check(p, Move::Cards(kCol1, 2, kCol1 + 2))) << "not part of it";
   EXPECT_FALSE(kRules.Check(p, Move::Cards(kCol1, 2, kCell1))) << "one card to a free cell";
   EXPECT_FALSE(kRules.Check(p, Move::Cards(kCol1, 9, kCell1))) << "no such card";
@@ -283,20 +302,29 @@ TEST(FreeCellRulesTest, AutoPlayMovesOnlySafeCards) {
   };
   const Case cases[] = {
       {"a three waits while a foundation is empty",
-       Lay({{kFound1, "AC 2C"}, {kFound1 + 1, "AD 2D"}, {kFound1 + 2, "AH 2H"}, {kCol1, "3C"},
+       Lay({{kFound1, "AC 2C"},
+            {kFound1 + 1, "AD 2D"},
+            {kFound1 + 2, "AH 2H"},
+            {kCol1, "3C"},
             {kCol1 + 1, "KS 5D"}}),
        Move::Cards(kCol1 + 1, 1, kCell1), "AC 2C;AD 2D;AH 2H;", 46},
       {"up to two above the lowest foundation, pass after pass",
-       Lay({{kFound1, "AC 2C 3C"}, {kFound1 + 1, "AD 2D 3D"}, {kFound1 + 2, "AH 2H"}, {kFound1 + 3, "AS 2S"},
-            {kCol1, "4D 3H"}, {kCol1 + 1, "3S"}, {kCol1 + 2, "KC"}, {kCol1 + 3, "6C 5C"}}),
+       Lay({{kFound1, "AC 2C 3C"},
+            {kFound1 + 1, "AD 2D 3D"},
+            {kFound1 + 2, "AH 2H"},
+            {kFound1 + 3, "AS 2S"},
+            {kCol1, "4D 3H"},
+            {kCol1 + 1, "3S"},
+            {kCol1 + 2, "KC"},
+            {kCol1 + 3, "6C 5C"}}),
        Move::Cards(kCol1 + 2, 0, kCell1), "AC 2C 3C;AD 2D 3D 4D;AH 2H 3H;AS 2S 3S", 39},
       {"one card a pile a pass: the ace beneath goes in the next pass, after the others",
-       Lay({{kCol1, "AD AS"}, {kCol1 + 1, "AH"}, {kCol1 + 2, "KC QC"}}), Move::Cards(kCol1 + 2, 1, kCell1),
-       "AS;AH;AD;", 49},
+       Lay({{kCol1, "AD AS"}, {kCol1 + 1, "AH"}, {kCol1 + 2, "KC QC"}}),
+       Move::Cards(kCol1 + 2, 1, kCell1), "AS;AH;AD;", 49},
       {"free cells before columns", Lay({{kCol1, "AD"}, {kCell1 + 3, "AC"}, {kCol1 + 1, "KC QC"}}),
        Move::Cards(kCol1 + 1, 1, kCell1), "AC;AD;;", 50},
-      {"a move to a foundation counts too, and may free more",
-       Lay({{kCol1, "2H AH"}}), Move::Cards(kCol1, 1, kFound1 + 2), ";;AH 2H;", 50},
+      {"a move to a foundation counts too, and may free more", Lay({{kCol1, "2H AH"}}),
+       Move::Cards(kCol1, 1, kFound1 + 2), ";;AH 2H;", 50},
   };
   for (const Case& c : cases) {
     Position p = c.position;
@@ -317,9 +345,10 @@ TEST(FreeCellRulesTest, CanLiftTheRunOrATopCardButNoFoundationCard) {
     int pile, index;
     bool lifts;
   };
-  const Case cases[] = {{kCol1, 3, true},  {kCol1, 2, true},  {kCol1, 1, true},  {kCol1, 0, false},
-                        {kCol1, 4, false}, {kCol1, -1, false}, {kCell1, 0, true}, {kFound1, 0, false},
-                        {kCol1 + 1, 0, false}, {99, 0, false}};
+  const Case cases[] = {{kCol1, 3, true},  {kCol1, 2, true},    {kCol1, 1, true},
+                        {kCol1, 0, false}, {kCol1, 4, false},   {kCol1, -1, false},
+                        {kCell1, 0, true}, {kFound1, 0, false}, {kCol1 + 1, 0, false},
+                        {99, 0, false}};
   for (const Case& c : cases)
     EXPECT_EQ(kRules.CanLift(p, c.pile, c.index), c.lifts) << c.pile << ":" << c.index;
 }
@@ -357,7 +386,10 @@ TEST(FreeCellRulesTest, WonWhenTheLastKingsGoUpByThemselves) {
                     {kFound1 + 1, "AD 2D 3D 4D 5D 6D 7D 8D 9D TD"},
                     {kFound1 + 2, "AH 2H 3H 4H 5H 6H 7H 8H 9H TH"},
                     {kFound1 + 3, "AS 2S 3S 4S 5S 6S 7S 8S 9S TS"},
-                    {kCol1, "JC QC KC"}, {kCol1 + 1, "JD QD KD"}, {kCol1 + 2, "JH QH KH"}, {kCol1 + 3, "JS QS KS"}});
+                    {kCol1, "JC QC KC"},
+                    {kCol1 + 1, "JD QD KD"},
+                    {kCol1 + 2, "JH QH KH"},
+                    {kCol1 + 3, "JS QS KS"}});
   for (int column = 0; column < 4; ++column) {
     EXPECT_FALSE(kRules.IsWon(p));
     const Move move = Move::Cards(kCol1 + column, 2, kCell1 + column);

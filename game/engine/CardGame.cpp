@@ -9,6 +9,7 @@
 #include "SettingsStore.h"
 #include "StatsStore.h"
 #include "TableCell.h"
+#include "Dealer.h"
 
 namespace {
 // A count stops at the largest value instead of wrapping.
@@ -58,9 +59,149 @@ void CardGame::NewGame() {
   table_.Clear();
   deck_.Shuffle();
   CreateCells();
-  Deal();
+  if (rules_) DealNumber(table_.NextDealNumber());
+  else Deal();
   Layout();
   table_.RequestRepaint();
+}
+
+void CardGame::Deal() {}
+
+void CardGame::SetRules(const model::Rules* rules) {
+  rules_ = rules;
+  if (rules_) position_ = rules_->EmptyPosition();
+}
+
+namespace {
+// The identity bits of a card (value, suit, copy): the index of its sprite.
+constexpr size_t kIdentities = 512;
+size_t IdentityIndex(model::CardId card) { return card.Identity().Bits() & (kIdentities - 1); }
+}  // namespace
+
+Card* CardGame::FaceOf(model::CardId card) const {
+  for (int i = 0; i < Deck::kFaceCount; ++i) {
+    Card* face = deck_.GetCard(i);
+    if (face->GetValue() == card.Value() && face->GetSuit() == card.Suit()) return face;
+  }
+  // A deck always holds the 52 different faces; fall back on the face at the card's place.
+  return deck_.GetCard(card.FaceIndex());
+}
+
+CardWrapper* CardGame::WrapperOf(model::CardId card) const {
+  const size_t i = IdentityIndex(card);
+  return i < wrappers_.size() ? wrappers_[i] : nullptr;
+}
+
+void CardGame::DealNumber(uint32_t number) {
+  if (!rules_) return;
+  dealNumber_ = number;
+  position_ = rules_->Deal(number, GetDealLevel());
+  wrappers_.assign(kIdentities, nullptr);
+  for (int p = 0; p < position_.PileCount() && p < table_.GetCellCount(); ++p) {
+    for (model::CardId card : position_.Pile(p)) {
+      CardWrapper& w = table_.WrapCard(*FaceOf(card));
+      wrappers_[IdentityIndex(card)] = &w;
+      table_.GetCell(p).AddCard(&w);
+    }
+  }
+  ShowPosition();
+}
+
+void CardGame::SetPosition(const model::Position& position) {
+  position_ = position;
+  ShowPosition();
+}
+
+void CardGame::RestorePosition(const model::Position& position) {
+  SetPosition(position);
+  PositionRestored();
+  table_.RequestRepaint();
+}
+
+void CardGame::TakePositionFromTable() {
+  if (!rules_) return;
+  model::Position taken = rules_->EmptyPosition();
+  for (int k = 0; k < taken.CounterCount() && k < position_.CounterCount(); ++k)
+    taken.SetCounter(k, position_.Counter(k));
+  wrappers_.assign(kIdentities, nullptr);
+  model::CopyCounter copies;
+  for (int p = 0; p < taken.PileCount() && p < table_.GetCellCount(); ++p) {
+    for (CardWrapper* w : table_.GetCell(p).GetCards()) {
+      const Card* face = w->GetCard();
+      const model::CardId card =
+          copies.Number(model::CardId(face->GetValue(), face->GetSuit(), 0, w->GetFrontUp()));
+      taken.Push(p, card);
+      wrappers_[IdentityIndex(card)] = w;
+    }
+  }
+  position_ = taken;
+  ShowPosition();
+}
+
+void CardGame::ShowPosition() {
+  const int piles = std::min(position_.PileCount(), table_.GetCellCount());
+  // The cells whose cards differ are emptied first and then filled in pile order, so that no
+  // card is left behind in the cell it came from, and moved cards come to the front.
+  std::vector<int> changed;
+  for (int p = 0; p < piles; ++p) {
+    const TableCell& cell = table_.GetCell(p);
+    const auto cards = position_.Pile(p);
+    bool same = cell.GetCount() == int(cards.size());
+    for (size_t i = 0; same && i < cards.size(); ++i) same = cell.GetCards()[i] == WrapperOf(cards[i]);
+    if (!same) changed.push_back(p);
+  }
+  for (int p : changed) {
+    TableCell& cell = table_.GetCell(p);
+    while (cell.RemoveTop()) {
+    }
+  }
+  for (int p : changed)
+    for (model::CardId card : position_.Pile(p))
+      if (CardWrapper* w = WrapperOf(card)) table_.GetCell(p).AddCard(w);
+  // The z-order follows the painting order (cells in index order, each from the bottom up),
+  // so a press finds the card that is drawn on top, and a position always has the same one.
+  for (int p = 0; p < piles; ++p) {
+    uint64_t z = uint64_t(p + 1) << 8;
+    for (model::CardId card : position_.Pile(p)) {
+      if (CardWrapper* w = WrapperOf(card)) {
+        w->SetFrontUp(card.FaceUp());
+        w->SetZOrder(z++);
+      }
+    }
+    DecorateCell(p);
+  }
+}
+
+model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {
+  if (!rules_) return {};
+  model::Verdict verdict = rules_->Check(position_, move);
+  if (verdict) {
+    rules_->Apply(position_, move);
+    ShowPosition();
+    if (showStatus) table_.StatusMsg(rules_->StatusText(position_));
+  } else if (showStatus && !verdict.message.empty()) {
+    table_.StatusMsg(verdict.message);
+  }
+  return verdict;
+}
+
+void CardGame::LayoutPiles() {
+  if (!rules_) return;
+  const int cw = cardWidth_;
+  const int ch = cardHeight_;
+  const model::TableSize size = rules_->Size();
+  table_.Resize(size.width.Pixels(cw, ch), size.height.Pixels(cw, ch));
+  const auto piles = rules_->Piles();
+  for (size_t p = 0; p < piles.size() && int(p) < table_.GetCellCount(); ++p) {
+    const model::PileLayout& at = piles[p].layout;
+    TableCell& cell = table_.GetCell(int(p));
+    cell.SetPosition(at.left.Pixels(cw, ch), at.top.Pixels(cw, ch));
+    cell.SetOffset(at.fanX.Pixels(cw, ch), at.fanY.Pixels(cw, ch));
+  }
+}
+
+void CardGame::CheckWin() {
+  if (rules_ && rules_->IsWon(position_)) EndGame(true);
 }
 
 void CardGame::CardClick(CardWrapper*, int, int) {}

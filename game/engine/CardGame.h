@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "InclusiveRect.h"
+#include "Position.h"
+#include "Rules.h"
 
+class Card;
 class CardWrapper;
 class Deck;
 class GameTable;
@@ -16,8 +19,10 @@ class GameTable;
 // main window and the table drive a game; carries out the new-game sequence, the statistics in
 // the settings store, the end of a game and the shared steps of a drag and drop.
 //
-// A game keeps its whole position in the table's cells (cards, their order and flags) plus a
-// few counters of its own (SaveCounters/RestoreCounters), so a snapshot restores a position.
+// A game played on the game model (SetRules) keeps its whole position as a model position: the
+// rules decide every move, and the table's cells only show the position (SetPosition,
+// MakeMove). A game without rules keeps its position in the table's cells (cards, their order
+// and flags) plus a few counters of its own (SaveCounters/RestoreCounters).
 class CardGame {
  public:
   // A drop is accepted only when the best overlap exceeds this percentage.
@@ -50,8 +55,9 @@ class CardGame {
   virtual void SaveStats(const std::string& key);
   // Creates the game's cells with GameTable::AddCell, in index order.
   virtual void CreateCells() = 0;
-  // Picks, wraps and places the cards of a deal (the deck is already shuffled).
-  virtual void Deal() = 0;
+  // Picks, wraps and places the cards of a deal (the deck is already shuffled). A game on the
+  // model is dealt by NewGame from its rules instead. Base: nothing.
+  virtual void Deal();
   // Sizes the table (GameTable::Resize) and places every cell from the card size. Places cells
   // only, so it serves right after Deal and in the middle of a game.
   virtual void Layout() = 0;
@@ -82,6 +88,39 @@ class CardGame {
   // shows in that position. Base: the empty status text, so that no message of a later
   // position stays.
   virtual void PositionRestored();
+
+  // ---- The game model ----
+  // The rules the game plays by; nullptr for a game that keeps its position in the cells.
+  const model::Rules* GetRules() const { return rules_; }
+  const model::Position& GetPosition() const { return position_; }
+  // The number the current deal was dealt from (Rules::Deal); 0 before the first deal.
+  uint32_t GetDealNumber() const { return dealNumber_; }
+  // The level a deal is dealt at (Rules::Deal). Base: 0.
+  virtual int GetDealLevel() const { return 0; }
+  // Deals the model's deal for `number`: one new sprite per card, laid into the cells in pile
+  // order (so the z-order is the dealing order), then every cell shown as the position says.
+  void DealNumber(uint32_t number);
+  // Replaces the position (one of the same game and deal: the same cards) and shows it.
+  void SetPosition(const model::Position& position);
+  // An undo or redo: SetPosition, then PositionRestored.
+  void RestorePosition(const model::Position& position);
+  // Reads the position from the cells as they are now (cards laid by hand, in tests): value,
+  // suit and face of every card, copies numbered in cell order; counters stay as they were.
+  // The cells are then shown from it, as after every move.
+  void TakePositionFromTable();
+  // Checks `move` against the rules; a legal one is applied and the table shown anew. The
+  // verdict says which; a refusal changes nothing. The game's own text for the position (or
+  // the refusal's text, when it has one) goes to the status bar when `showStatus` is set.
+  model::Verdict MakeMove(const model::Move& move, bool showStatus = false);
+  // The sprite that shows card `card` of the position, or nullptr.
+  CardWrapper* WrapperOf(model::CardId card) const;
+  // A won position ends the deal as won (EndGame).
+  void CheckWin();
+  // Sizes the table and places every cell as the rules' layout says, at the card size.
+  void LayoutPiles();
+  // Runs after a cell has been shown anew from the position: a game sets flags that depend on
+  // the pile (hidden cards of a discard pile). Base: nothing.
+  virtual void DecorateCell(int cell) {}
 
   // ---- Non-virtual operations ----
   const std::string& GetName() const { return name_; }
@@ -146,7 +185,20 @@ class CardGame {
   int cardWidth_;
   int cardHeight_;
 
+  // A game on the model passes its rules (owned by the registry) from its constructor.
+  void SetRules(const model::Rules* rules);
+
  private:
+  // Shows every cell whose cards differ from the position, and every card's face.
+  void ShowPosition();
+  Card* FaceOf(model::CardId card) const;
+
+  const model::Rules* rules_ = nullptr;
+  model::Position position_;
+  uint32_t dealNumber_ = 0;
+  // The sprite of each card, by the card's identity bits (value, suit, copy).
+  std::vector<CardWrapper*> wrappers_;
+
   std::string name_;
   int64_t played_ = 0;
   int64_t won_ = 0;

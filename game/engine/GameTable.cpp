@@ -1,5 +1,9 @@
 #include "GameTable.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 #include "Canvas.h"
@@ -15,7 +19,22 @@ constexpr const char* kTitleSuffix = " - Zel Solitaire";
 constexpr const char* kAgainQuestion = "\n\nWould you like to play again?";
 }  // namespace
 
+namespace {
+// ZEL_SEED as a decimal number, when it is set and is one.
+std::optional<uint32_t> SeedFromEnvironment() {
+  const char* text = std::getenv("ZEL_SEED");
+  if (!text) return std::nullopt;
+  const char* end = text + std::strlen(text);
+  long long value = 0;
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || stop != end || stop == text) return std::nullopt;
+  return uint32_t(value);
+}
+}  // namespace
+
 GameTable::GameTable(Deck& deck, TableHost& host) : deck_(deck), host_(host) {
+  nextDealNumber_ = SeedFromEnvironment();
+  dealNumbers_.seed(nextDealNumber_ ? *nextDealNumber_ : uint32_t(std::time(nullptr)));
   mask_.Render(cardWidth_, cardHeight_);
   Clear();
 }
@@ -44,6 +63,15 @@ void GameTable::Clear() {
   wrappers_.clear();
   askAgain_ = true;
   dealPending_ = false;
+}
+
+uint32_t GameTable::NextDealNumber() {
+  if (nextDealNumber_) {
+    const uint32_t number = *nextDealNumber_;
+    nextDealNumber_.reset();
+    return number;
+  }
+  return dealNumbers_();
 }
 
 void GameTable::SetSize(int width, int height) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,13 @@ class GameTable {
   bool HasCapture() const { return captured_; }
   CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
 
+  // ---- Deal numbers ----
+  // The number of the next deal: the one set by SetNextDealNumber if any, else the value of
+  // the environment variable ZEL_SEED for the first deal of the run when it is set, else a
+  // number drawn from a generator seeded from the clock (or from ZEL_SEED).
+  uint32_t NextDealNumber();
+  void SetNextDealNumber(uint32_t number) { nextDealNumber_ = number; }
+
   // ---- Undo and redo ----
   // Every gesture of the event interface (a press, or a double-click, up to its release) is
   // one player action. The table takes the position (TablePosition) when the gesture begins
@@ -197,6 +205,8 @@ class GameTable {
   bool tableLeftPress_ = false;
   bool askAgain_ = true;
   bool dealPending_ = false;
+  std::optional<uint32_t> nextDealNumber_;
+  std::mt19937 dealNumbers_;
   std::optional<TablePosition> gestureStart_;
   std::vector<TablePosition> undo_;  // the oldest first
   std::vector<TablePosition> redo_;  // the next step to redo last

@@ -8,6 +8,10 @@
 
 TablePosition TablePosition::Take(const GameTable& table) {
   TablePosition position;
+  if (const CardGame* game = table.GetGame(); game && game->GetRules()) {
+    position.model_ = game->GetPosition();
+    return position;
+  }
   position.cells_.resize(size_t(table.GetCellCount()));
   for (int c = 0; c < table.GetCellCount(); ++c) {
     std::vector<Card>& cards = position.cells_[size_t(c)];
@@ -19,6 +23,11 @@ TablePosition TablePosition::Take(const GameTable& table) {
 }
 
 void TablePosition::Restore(GameTable& table) const {
+  if (model_) {
+    if (CardGame* game = table.GetGame(); game && game->GetRules() && game->GetRules()->Fits(*model_))
+      game->RestorePosition(*model_);
+    return;
+  }
   const int cellCount = table.GetCellCount();
   // Every cell is emptied first, so that AddCard finds no wrapper in another cell.
   for (int c = 0; c < cellCount; ++c) {
@@ -43,6 +52,7 @@ void TablePosition::Restore(GameTable& table) const {
 }
 
 bool TablePosition::SamePlay(const TablePosition& other, const CardGame* game) const {
+  if (model_ || other.model_) return model_ == other.model_;
   if (cells_.size() != other.cells_.size() || counters_.size() != other.counters_.size())
     return false;
   for (size_t c = 0; c < cells_.size(); ++c) {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "CardWrapper.h"
+#include "Position.h"
 
 class CardGame;
 class GameTable;
 
-// A snapshot of a game's position: every cell's cards in pile order with their flags and
-// z-order, and the game's own counters (CardGame::SaveCounters). Undo and redo are built on it.
-//
+// A snapshot of a game's position. Undo and redo are built on it. For a game on the model it
+// is the model position, a plain value. For a game that keeps its position in its cells it is
+// every cell's cards in pile order with their flags and z-order, and the game's own counters
+// (CardGame::SaveCounters):
 // The snapshot references the table's wrappers without owning them: it is valid until the
 // next GameTable::Clear destroys them (the table drops its history there). A change of card
 // size or a deck load keeps every wrapper, and with it every snapshot.
@@ -47,6 +50,7 @@ class TablePosition {
   bool SamePlay(const TablePosition& other, const CardGame* game) const;
 
   const std::vector<std::vector<Card>>& GetCells() const { return cells_; }
+  const std::optional<model::Position>& GetModel() const { return model_; }
   const std::vector<int32_t>& GetCounters() const { return counters_; }
 
   bool operator==(const TablePosition&) const = default;
@@ -54,4 +58,5 @@ class TablePosition {
  private:
   std::vector<std::vector<Card>> cells_;
   std::vector<int32_t> counters_;
+  std::optional<model::Position> model_;
 };

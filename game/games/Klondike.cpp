@@ -2,26 +2,16 @@
 
 #include <vector>
 
-#include "Card.h"
 #include "CardWrapper.h"
 #include "Deck.h"
+#include "GameRegistry.h"
 #include "GameTable.h"
-#include "PileRules.h"
 #include "TableCell.h"
 
-namespace {
-constexpr const char* kName = "Klondike";
-constexpr int kMargin = 6;      // left edge and gap between columns
-constexpr int kTopMargin = 5;   // above the columns and below the bottom row
-constexpr int kExtraWidth = 54; // 7 gaps of 6 pixels, plus the right edge
-constexpr int kFanNumerator = 10;
-constexpr int kFanDenominator = 88;
-constexpr int kStockCards = 24;
-constexpr int kHeightInHalfCards = 7;  // the table is three and a half cards high
-}  // namespace
-
 Klondike::Klondike(Deck& deck, GameTable& table, int cardWidth, int cardHeight)
-    : CardGame(kName, deck, table, cardWidth, cardHeight) {}
+    : CardGame("Klondike", deck, table, cardWidth, cardHeight) {
+  SetRules(&model::GameNamed(GetName())->rules);
+}
 
 void Klondike::CreateCells() {
   for (int i = kFirstColumn; i <= kWaste; ++i) table_.AddCell();
@@ -29,90 +19,26 @@ void Klondike::CreateCells() {
     table_.AddCell().SetPlaceholder(deck_.GetPlaceholder(k));
 }
 
-void Klondike::Layout() {
-  const int cw = cardWidth_;
-  const int ch = cardHeight_;
-  table_.Resize(kColumnCount * cw + kExtraWidth, (kHeightInHalfCards * ch) / 2);
-  const int dy = (kFanNumerator * cw) / kFanDenominator;
-  for (int i = 0; i < kColumnCount; ++i) {
-    TableCell& column = table_.GetCell(kFirstColumn + i);
-    column.SetPosition(i * (cw + kMargin) + kMargin, kTopMargin);
-    column.SetOffset(0, dy);
-  }
-  const int y = table_.GetHeight() - ch - kTopMargin;
-  table_.GetCell(kStock).SetPosition(kMargin, y);
-  table_.GetCell(kWaste).SetPosition(cw + 2 * kMargin, y);
-  for (int k = 0; k < 4; ++k)
-    table_.GetCell(kFirstFoundation + k).SetPosition((k + 3) * (cw + kMargin) + kMargin, y);
-}
-
-void Klondike::Deal() {
-  for (int pass = 0; pass < kColumnCount; ++pass) {
-    for (int i = 0; i < kColumnCount; ++i) {
-      TableCell& column = table_.GetCell(kFirstColumn + i);
-      const int before = column.GetCount();
-      if (before > i) continue;
-      CardWrapper& w = table_.WrapCard(deck_.Pick());
-      column.AddCard(&w);
-      w.SetFrontUp(before == i);
-    }
-  }
-  for (int k = 0; k < kStockCards; ++k) table_.GetCell(kStock).AddCard(&table_.WrapCard(deck_.Pick()));
-}
-
-bool Klondike::CanPlace(const Card& card, int target) const {
-  const Card* top = table_.GetCell(target).GetCard(-1);
-  const int v = card.GetValue();
-  if (!top) return (v == kAce && IsFoundation(target)) || (v == kKing && IsColumn(target));
-  if (IsFoundation(target)) return IsSameSuitAscending(*top, card);
-  return IsAlternateDescending(*top, card);
-}
-
-void Klondike::TurnStock() {
-  TableCell& stock = table_.GetCell(kStock);
-  TableCell& waste = table_.GetCell(kWaste);
-  for (int i = 0; i < kCardsTurned; ++i) {
-    CardWrapper* card = stock.RemoveTop();
-    if (!card) {
-      while (CardWrapper* w = waste.RemoveTop()) {
-        w->SetFrontUp(false);
-        stock.AddCard(w);
-      }
-      card = stock.RemoveTop();
-    }
-    if (card) {
-      card->SetFrontUp(true);
-      waste.AddCard(card);
-    }
-  }
-}
+void Klondike::Layout() { LayoutPiles(); }
 
 void Klondike::CardClick(CardWrapper* wrapper, int cell, int) {
   if (cell != kStock) return;
-  TurnStock();
+  MakeMove(model::Move::Of(model::MoveKind::TurnStock));
   // A click on the empty frame is repainted by the release that follows it.
   if (wrapper) table_.RequestRepaint();
 }
 
-void Klondike::TurnUpTop(int cell) {
-  if (CardWrapper* top = table_.GetCell(cell).GetWrapper(-1)) top->SetFrontUp(true);
-}
-
 void Klondike::CardDblClick(CardWrapper*, int cell, int) {
   if (!IsColumn(cell) && cell != kWaste) return;
-  TableCell& source = table_.GetCell(cell);
-  CardWrapper* card = source.RemoveTop();
-  if (!card) return;
+  const int top = table_.GetCell(cell).GetCount() - 1;
+  if (top < 0) return;
   for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
-    if (CanPlace(*card->GetCard(), f)) {
-      table_.GetCell(f).AddCard(card);
-      TurnUpTop(cell);
+    if (MakeMove(model::Move::Cards(cell, top, f))) {
       table_.RequestRepaint();
       CheckWin();
       return;
     }
   }
-  source.AddCard(card);
   table_.Beep();
 }
 
@@ -139,19 +65,11 @@ void Klondike::CardMouseUp(int x, int y) {
     for (int c = kFirstColumn; c <= last; ++c)
       if (c != kStock && c != kWaste) candidates.push_back(c);
     const DropTarget target = FindDropTarget(GetMovingBounds(moving), candidates, source);
-    if (target.cell >= 0 && CanPlace(*moving.front()->GetCard(), target.cell)) {
-      for (CardWrapper* w : moving) table_.GetCell(target.cell).AddCard(w);
-      if (source >= 0) TurnUpTop(source);
+    if (target.cell >= 0 && source >= 0) {
+      const int index = table_.GetCell(source).IndexOf(moving.front());
+      MakeMove(model::Move::Cards(source, index, target.cell));
     }
   }
   CardGame::CardMouseUp(x, y);
   CheckWin();
-}
-
-void Klondike::CheckWin() {
-  for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
-    const Card* top = table_.GetCell(f).GetCard(-1);
-    if (!top || top->GetValue() != kKing) return;
-  }
-  EndGame(true);
 }

@@ -57,6 +57,7 @@ inline void Lay(CardGame& game, GameTable& table, const std::vector<Pile>& piles
       table.GetCell(pile.cell).AddCard(&w);
     }
   }
+  game.TakePositionFromTable();
   game.Layout();
   table.Paint();
 }
@@ -125,15 +126,15 @@ inline std::vector<int> MovingIndices(const TableCell& cell) {
 }
 
 // The faces (deck indices) that a fresh deal of game G puts into cells first .. last, bottom
-// first, with ZEL_SEED set to `seed` while the deck is made.
+// first, with ZEL_SEED set to `seed` while the deck and the table are made.
 template <class G>
 std::vector<int> SeededDealFaces(const char* seed, int first, int last) {
   setenv("ZEL_SEED", seed, 1);
   testkit::RecordingHost host;
   Deck deck;
+  GameTable table(deck, host);
   unsetenv("ZEL_SEED");
   testkit::PaintTestDeck(deck, 68, 100);
-  GameTable table(deck, host);
   table.ResizeCards(68, 100);
   G game(deck, table, 68, 100);
   table.SetGame(&game);

@@ -83,6 +83,10 @@ class Bitmap {
 // The largest picture a decoder accepts (8192 x 8192 pixels, 256 MiB as a Bitmap): a file
 // that claims more is refused before anything is allocated for it.
 constexpr size_t kMaxPicturePixels = size_t(1) << 26;
+// The most a decoder may take for its own buffers beside the picture it makes (64 MiB), so
+// that decoding one picture takes at most kMaxDecodeBytes (320 MiB) all told.
+constexpr size_t kMaxDecoderBytes = size_t(64) << 20;
+constexpr size_t kMaxDecodeBytes = kMaxPicturePixels * 4 + kMaxDecoderBytes;
 
 // Colours as the bitmap stores them.
 constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {

@@ -15,6 +15,7 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kAlphaBitFields = 6;
+constexpr uint64_t kBytesHeldPerPixel = 8;
 
 // Frees what stb_image returned on every path.
 struct StbPixels {
@@ -62,6 +63,8 @@ bool CheckHeaders(std::span<const uint8_t> data) {
   }
   if (in.Failed() || width <= 0 || height <= 0) return false;
   if (uint64_t(width) * uint64_t(height) > kMaxPicturePixels) return false;
+  // stb_image's copy of the picture and ours are held together for a moment.
+  if (uint64_t(width) * uint64_t(height) * kBytesHeldPerPixel > kMaxDecodeBytes) return false;
   if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) {
     return false;
   }

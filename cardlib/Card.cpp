@@ -144,29 +144,45 @@ bool Card::Save(ByteWriter& out) {
 }
 
 bool Card::Load(ByteReader& in) {
+  Record record;
+  return ReadRecord(in, record) && LoadRecord(record);
+}
+
+bool Card::ReadRecord(ByteReader& in, Record& record) {
   uint32_t reserved = 0;
   int32_t width = 0, height = 0, length = 0;
-  uint8_t value = 0, suit = 0;
+  Record read;
   // The reserved word and the stored size are not used: the picture says its own size.
   in.ReadU32(reserved);
   in.ReadI32(width);
   in.ReadI32(height);
-  in.ReadU8(value);
-  in.ReadU8(suit);
+  in.ReadU8(read.value);
+  in.ReadU8(read.suit);
   in.ReadI32(length);
   if (in.Failed()) return false;
   // The stored size is not used, but one that no picture can have marks a damaged record.
   if (width < 0 || height < 0 || uint64_t(width) * uint64_t(height) > kMaxPicturePixels) return false;
   if (length > 0) {
     // Checked before anything is allocated: the stream must lie inside the data.
-    const std::span<const uint8_t> stream = in.Take(size_t(length));
+    read.picture = in.Take(size_t(length));
     if (in.Failed()) return false;
-    Bitmap picture;
-    if (!JpegCodec::Decode(stream, JpegMode::Best, picture)) return false;
-    SetImage(picture);
   }
-  value_ = value;
-  suit_ = CardSuit(suit);
+  record = read;
+  return true;
+}
+
+bool Card::LoadRecord(const Record& record) {
+  try {
+    if (!record.picture.empty()) {
+      Bitmap picture;
+      if (!JpegCodec::Decode(record.picture, JpegMode::Best, picture)) return false;
+      SetImage(picture);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // the card changes only once the picture has been decoded
+  }
+  value_ = record.value;
+  suit_ = CardSuit(record.suit);
   return true;
 }
 

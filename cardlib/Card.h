@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,26 @@ class Card {
   // JPEG. A card without a picture is written with width, height and N all 0. False (and
   // nothing written) when the picture cannot be encoded (larger than JPEG allows).
   bool Save(ByteWriter& out);
-  // Reads a card record into this card. All or nothing: on any error (the record runs past
-  // the end, an N larger than what remains, a negative or impossibly large stored width or
-  // height, a JPEG stream that does not decode) the result is false and the card is
-  // unchanged. N <= 0 sets value and suit and keeps the images. The stored width and height
-  // are otherwise not used: the picture is as large as its JPEG stream says.
+  // Reads a card record into this card: ReadRecord, then LoadRecord. All or nothing: on any
+  // error (the record runs past the end, an N larger than what remains, a negative or
+  // impossibly large stored width or height, a JPEG stream that does not decode, memory
+  // running out) the result is false and the card is unchanged. N <= 0 sets value and suit
+  // and keeps the images. The stored width and height are otherwise not used: the picture is
+  // as large as its JPEG stream says.
   bool Load(ByteReader& in);
+
+  // A card record as read from the data, its picture not yet decoded.
+  struct Record {
+    uint8_t value = 0;
+    uint8_t suit = 0;
+    std::span<const uint8_t> picture;  // the JPEG stream, inside the reader's data; empty: none
+  };
+  // Reads the record at the reader's position without decoding its picture, so that a deck
+  // can weigh all its pictures before it decodes any. False for the errors of Load other
+  // than those of the JPEG stream.
+  static bool ReadRecord(ByteReader& in, Record& record);
+  // Takes value, suit and (when it has one) the decoded picture of `record`; all or nothing.
+  bool LoadRecord(const Record& record);
   // Reads one REKO card image of width x height at the reader's position (depth 16: direct
   // colour, else a 512-byte palette and one index byte a pixel); 5-bit channels widen to 8
   // bits by repeating their top bits. False, card and reader unchanged, when width or height

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ByteReader.h"
+#include "JpegCodec.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr size_t kRekoMagicLength = 6;
 constexpr uint32_t kPlaceholdersWritten = 4;
 constexpr int kRanks = 13;
 constexpr int kSuits = 4;
+constexpr uint64_t kBytesPerPixel = 4;
 
 bool StartsWith(ByteReader& in, const char* magic, size_t length) {
   if (!in.Seek(0)) return false;
@@ -37,13 +39,26 @@ uint32_t InitialSeed() {
 
 // The 52 faces must be the 52 different cards: games deal by value and suit and would
 // misbehave (or, dealing by rejection, never finish) with a face twice or a suit missing.
-bool AreFacesComplete(const std::array<Card, Deck::kFaceCount>& faces) {
+bool AreFacesComplete(std::span<const Card::Record> faces) {
   bool seen[kSuits][kRanks + 1] = {};
-  for (const Card& face : faces) {
-    const int value = face.GetValue();
-    const int suit = face.GetSuit();
-    if (value < 1 || value > kRanks || suit < 0 || suit >= kSuits || seen[suit][value]) return false;
+  for (const Card::Record& face : faces) {
+    const int value = face.value;
+    const int suit = face.suit;
+    if (value < 1 || value > kRanks || suit >= kSuits || seen[suit][value]) return false;
     seen[suit][value] = true;
+  }
+  return true;
+}
+
+// The memory the records' pictures take once decoded, as their JPEG headers say; false when
+// a header cannot be read (the picture would not decode either).
+bool DecodedBytes(std::span<const Card::Record> records, uint64_t& bytes) {
+  bytes = 0;
+  for (const Card::Record& record : records) {
+    if (record.picture.empty()) continue;
+    int width = 0, height = 0;
+    if (!JpegCodec::ReadSize(record.picture, width, height)) return false;
+    bytes += uint64_t(width) * uint64_t(height) * kBytesPerPixel;
   }
   return true;
 }
@@ -81,27 +96,45 @@ bool Deck::IsZel(ByteReader& in) { return StartsWith(in, kZelMagic, kZelMagicLen
 bool Deck::IsReko(ByteReader& in) { return StartsWith(in, kRekoMagic, kRekoMagicLength); }
 
 bool Deck::LoadZelDeck(ByteReader& in) {
-  // Everything is read into copies first (sharing the pictures, so this is cheap): a record
-  // without a picture keeps the card's picture, and the deck changes only when all was read.
+  // First every record is read without decoding, in file order: the back, the faces, the
+  // placeholders. The pictures are weighed before any is decoded.
+  constexpr size_t kFirstFace = 1;
+  constexpr size_t kFirstPlaceholder = kFirstFace + kFaceCount;
+  std::array<Card::Record, kCardCount> records;
+  uint32_t reserved = 0;
+  if (!in.ReadU32(reserved)) return false;
+  for (size_t i = 0; i < kFirstPlaceholder; ++i) {
+    if (!Card::ReadRecord(in, records[i])) return false;
+  }
+  if (!AreFacesComplete(std::span(records).subspan(kFirstFace, kFaceCount))) return false;
+  uint32_t count = 0;
+  if (!in.ReadU32(count)) return false;
+  // The deck has four placeholders; records beyond them are not read.
+  const uint32_t toRead = std::min<uint32_t>(count, kPlaceholderCount);
+  for (uint32_t i = 0; i < toRead; ++i) {
+    if (!Card::ReadRecord(in, records[kFirstPlaceholder + i])) return false;
+  }
+  uint64_t decodedBytes = 0;
+  if (!DecodedBytes(std::span(records).first(kFirstPlaceholder + toRead), decodedBytes) ||
+      decodedBytes > kMaxPictureBytes) {
+    return false;
+  }
+
+  // Then the pictures are decoded into copies of the cards (sharing the pictures, so this is
+  // cheap): a record without a picture keeps the card's picture, and the deck changes only
+  // when all was read.
   Card back;
   std::array<Card, kFaceCount> faces;
   std::array<Card, kPlaceholderCount> placeholders;
   back.TakeContentsFrom(back_);
   for (int i = 0; i < kFaceCount; ++i) faces[i].TakeContentsFrom(cards_[i]);
   for (int i = 0; i < kPlaceholderCount; ++i) placeholders[i].TakeContentsFrom(placeholders_[i]);
-
-  uint32_t reserved = 0;
-  if (!in.ReadU32(reserved) || !back.Load(in)) return false;
-  for (Card& face : faces) {
-    if (!face.Load(in)) return false;
+  if (!back.LoadRecord(records[0])) return false;
+  for (int i = 0; i < kFaceCount; ++i) {
+    if (!faces[i].LoadRecord(records[kFirstFace + size_t(i)])) return false;
   }
-  if (!AreFacesComplete(faces)) return false;
-  uint32_t count = 0;
-  if (!in.ReadU32(count)) return false;
-  // The deck has four placeholders; records beyond them are not read.
-  const uint32_t toRead = std::min<uint32_t>(count, kPlaceholderCount);
   for (uint32_t i = 0; i < toRead; ++i) {
-    if (!placeholders[i].Load(in)) return false;
+    if (!placeholders[i].LoadRecord(records[kFirstPlaceholder + i])) return false;
   }
 
   back_.TakeContentsFrom(back);
@@ -126,8 +159,10 @@ bool Deck::LoadReko(ByteReader& in) {
   const bool hasPlaceholders = count > kFaceCount;
   const size_t images = 1 + kFaceCount + (hasPlaceholders ? kPlaceholderCount : 0);
   const size_t imageBytes = Card::RekoImageBytes(width, height, depth);
-  // The whole cardset must be in the file before any image is read or allocated.
+  // The whole cardset must be in the file before any image is read or allocated, and its
+  // images must fit in what a deck's pictures may take.
   if (imageBytes == 0 || imageBytes > in.Remaining() / images) return false;
+  if (uint64_t(width) * height * kBytesPerPixel * images > kMaxPictureBytes) return false;
 
   Card back;
   std::array<Card, kFaceCount> faces;

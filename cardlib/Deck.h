@@ -30,6 +30,12 @@ class Deck {
   // bytes a pixel, a cardset 2; a larger file is refused before it is read.
   static constexpr uint64_t kMaxFileBytes =
       uint64_t(kCardCount) * kLargestCardWidth * kLargestCardHeight * 6;
+  // The most the pictures of one file may take once decoded, at 4 bytes a pixel: twice what
+  // 57 pictures of the largest card size take (80 MiB). A file whose pictures need more, as
+  // their JPEG headers or the cardset's header say, is refused before any is decoded; so a
+  // load, file and pictures and the decoder's buffers, stays far below 500 MB.
+  static constexpr uint64_t kMaxPictureBytes =
+      2 * uint64_t(kCardCount) * kLargestCardWidth * kLargestCardHeight * 4;
 
   // Empty cards, 176 x 260. The random generator is seeded from the clock, or from the
   // environment variable ZEL_SEED (a decimal number) when it is set.
@@ -37,9 +43,10 @@ class Deck {
 
   // Loads a deck file or a REKO cardset, recognised by content. All or nothing: false and
   // the deck exactly as it was when the file cannot be read (ReadWholeFile: only regular
-  // files of at most kMaxFileBytes are read), is of no known format, ends
-  // early, holds a picture that does not decode, or (deck files) its 52 faces are not the 52
-  // different cards. Never throws; running out of memory is a failed load too.
+  // files of at most kMaxFileBytes are read), is of no known format, ends early, holds a
+  // picture that does not decode, holds pictures that would take more than
+  // kMaxPictureBytes, or (deck files) its 52 faces are not the 52 different cards. Never
+  // throws; running out of memory is a failed load too.
   bool Load(const std::string& fileName);
   bool LoadFromBytes(std::span<const uint8_t> bytes);
 

@@ -1,6 +1,5 @@
 #include "InputFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +7,7 @@
 
 namespace {
 
-// How much more room a file that grew while it was read gets at a time.
-constexpr uint64_t kGrowthBytes = 65536;
+constexpr size_t kChunkBytes = 65536;
 
 }  // namespace
 
@@ -55,33 +53,28 @@ bool InputFile::ReadAll(std::vector<uint8_t>& out) {
     errno = EBADF;
     return false;
   }
-  // Read straight into the result; a file that grew since it was opened gets more room, up
-  // to the cap, and one byte beyond the cap makes it too large.
+  // The size known at opening is read straight into the result; what the file gained since
+  // comes in chunks, up to the cap.
   std::vector<uint8_t> bytes(static_cast<size_t>(size_));
   size_t done = 0;
+  uint8_t chunk[kChunkBytes];
   for (;;) {
-    if (done == bytes.size()) {
-      if (done >= maxBytes_) {
-        uint8_t beyond = 0;
-        ssize_t got = 0;
-        do {
-          got = ::pread(fd_, &beyond, 1, off_t(done));
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) return false;
-        if (got > 0) {
-          errno = EFBIG;
-          return false;
-        }
-        break;
-      }
-      bytes.resize(size_t(std::min<uint64_t>(maxBytes_, uint64_t(done) + kGrowthBytes)));
-    }
-    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, off_t(done));
+    const bool known = done < bytes.size();
+    uint8_t* to = known ? bytes.data() + done : chunk;
+    const size_t wanted = known ? bytes.size() - done : sizeof chunk;
+    const ssize_t got = ::pread(fd_, to, wanted, off_t(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (got == 0) break;
+    if (!known) {
+      if (uint64_t(done) + uint64_t(got) > maxBytes_) {
+        errno = EFBIG;
+        return false;
+      }
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     done += size_t(got);
   }
   bytes.resize(done);

@@ -17,8 +17,11 @@
 
 namespace {
 
-// Memory libjpeg may take for its own buffers (coefficient arrays of progressive pictures).
-constexpr long kMaxDecoderMemory = 1024L * 1024L * 1024L;
+// Memory libjpeg may take for its own buffers, beside the picture it decodes: the coefficient
+// arrays of a progressive picture (2 bytes for each sample) must fit in it. That is enough for
+// progressive pictures of about 22 million pixels with half-size colour, 11 million with
+// full-size colour; baseline pictures need only a few rows at a time.
+constexpr long kMaxDecoderMemory = kMaxDecoderBytes;
 // A tiny stream must not make the decoder work on a huge picture. Huffman coding spends at
 // least one bit on each 8 x 8 block, so no JPEG of that kind holds more than 512 pixels a
 // byte; twice that is allowed, and pictures up to 2048 x 2048 are taken whatever their size.
@@ -151,6 +154,13 @@ bool RunDecode(Decompressor* d, const uint8_t* data, unsigned long size, JpegMod
   return true;
 }
 
+bool RunReadHeader(Decompressor* d, const uint8_t* data, unsigned long size) {
+  if (setjmp(d->error.jump)) return false;
+  jpeg_mem_src(&d->info, data, size);
+  jpeg_read_header(&d->info, TRUE);
+  return true;
+}
+
 bool RunEncode(Compressor* c, const Bitmap* image) {
   if (setjmp(c->error.jump)) return false;
   jpeg_compress_struct& info = c->info;
@@ -180,6 +190,17 @@ bool JpegCodec::Decode(std::span<const uint8_t> data, JpegMode mode, Bitmap& out
   Decompressor decompressor;
   if (!RunDecode(&decompressor, data.data(), static_cast<unsigned long>(data.size()), mode)) return false;
   out = decompressor.picture;
+  return true;
+}
+
+bool JpegCodec::ReadSize(std::span<const uint8_t> data, int& width, int& height) {
+  if (data.empty() || data.size() > 0xFFFFFFFFu) return false;
+  Decompressor decompressor;
+  if (!RunReadHeader(&decompressor, data.data(), static_cast<unsigned long>(data.size()))) return false;
+  const jpeg_decompress_struct& info = decompressor.info;
+  if (info.image_width == 0 || info.image_height == 0) return false;
+  width = int(info.image_width);
+  height = int(info.image_height);
   return true;
 }
 

@@ -161,6 +161,42 @@ TEST(Card, JpegBombsAreRefused) {
   EXPECT_EQ(out.GetWidth(), 2100);
 }
 
+// Decoding one picture takes at most kMaxDecodeBytes: a progressive JPEG whose coefficients
+// need more than kMaxDecoderBytes, or a bitmap that stb_image and we would hold twice beyond
+// it, is refused, however small its file.
+TEST(Card, DecodersStayWithinTheirMemory) {
+  Bitmap out;
+  // 3 x 1600 x 1200 coefficients of 2 bytes: 11.5 MB, decodes; 3500 x 3500 (the kept file,
+  // made by MakeProgressiveJpeg): 73.5 MB, refused.
+  EXPECT_TRUE(JpegCodec::Decode(fixtures::MakeProgressiveJpeg(1600, 1200), JpegMode::Fast, out));
+  EXPECT_EQ(out.GetWidth(), 1600);
+  out = Bitmap(1, 1);
+  const std::vector<uint8_t> large = fixtures::ReadBytes(ZEL_TEST_DATA_DIR "/progressive-3500.jpg");
+  ASSERT_FALSE(large.empty());
+  EXPECT_FALSE(JpegCodec::Decode(large, JpegMode::Fast, out));
+  EXPECT_EQ(out, Bitmap(1, 1));
+  // A bitmap of one bit a pixel: 6500 x 6500 takes 5 MB of file and would take 338 MB.
+  const int side = 6500;
+  const uint32_t rowBytes = (side + 31) / 32 * 4;
+  ByteWriter bmp;
+  const uint32_t offset = 14 + 40 + 8;
+  bmp.WriteU8('B');
+  bmp.WriteU8('M');
+  bmp.WriteU32(offset + rowBytes * side);
+  bmp.WriteU32(0);
+  bmp.WriteU32(offset);
+  bmp.WriteU32(40);
+  bmp.WriteI32(side);
+  bmp.WriteI32(side);
+  bmp.WriteU16(1);
+  bmp.WriteU16(1);
+  for (int i = 0; i < 6; ++i) bmp.WriteU32(0);  // uncompressed, sizes and colour counts unset
+  bmp.WriteU32(0x000000);
+  bmp.WriteU32(0xFFFFFF);
+  bmp.Bytes().resize(offset + size_t(rowBytes) * side, 0x55);
+  EXPECT_FALSE(BmpCodec::Decode(bmp.Bytes(), out));
+}
+
 TEST(Card, GifFrameOnItsLogicalScreen) {
   const uint32_t kBackground = 0x00FFFF;
   GifFrame f;

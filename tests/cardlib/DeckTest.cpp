@@ -222,6 +222,63 @@ TEST(Deck, HugeLengthInASmallFileAllocatesNothingLarge) {
   EXPECT_LT(watch.Largest(), size_t(1) << 20);
 }
 
+// A deck file whose 57 records hold one flat picture of width x height each (encoded once).
+std::vector<uint8_t> DeckOfFlatPictures(int width, int height) {
+  const std::vector<uint8_t> jpeg = fixtures::MakeJpeg(Bitmap(width, height, 0x336699));
+  ByteWriter out;
+  for (char c : std::string("ZelSolitaireDeck")) out.WriteU8(uint8_t(c));
+  out.WriteU32(0);
+  const auto record = [&](int value, int suit) {
+    out.WriteU32(0);
+    out.WriteI32(width);
+    out.WriteI32(height);
+    out.WriteU8(uint8_t(value));
+    out.WriteU8(uint8_t(suit));
+    out.WriteI32(int32_t(jpeg.size()));
+    out.WriteBytes(jpeg);
+  };
+  record(0, 0);
+  for (int i = 0; i < Deck::kFaceCount; ++i) record(1 + i % 13, i / 13);
+  out.WriteU32(Deck::kPlaceholderCount);
+  for (int i = 0; i < Deck::kPlaceholderCount; ++i) record(0, 0);
+  return out.Bytes();
+}
+
+// A load may not take more than kMaxPictureBytes for its pictures, whatever the file holds:
+// the pictures are weighed by their headers before any is decoded. Real decks, up to twice
+// the card size, load; 57 pictures of twice that area are the limit.
+TEST(Deck, PicturesAreWeighedBeforeAnyIsDecoded) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int width, height;
+    bool loads;
+  } cases[] = {
+      {"57 of the card size", DeckOfFlatPictures(176, 260), 176, 260, true},
+      {"57 of twice the card size", DeckOfFlatPictures(352, 520), 352, 520, true},
+      {"57 as large as all may be", DeckOfFlatPictures(704, 520), 704, 520, true},
+      {"57 one row larger", DeckOfFlatPictures(704, 521), 704, 521, false},
+      {"57 of 2048 x 2048", DeckOfFlatPictures(2048, 2048), 2048, 2048, false},
+  };
+  static_assert(uint64_t(Deck::kCardCount) * 704 * 520 * 4 == Deck::kMaxPictureBytes);
+  Deck deck;
+  for (const auto& c : cases) {
+    fixtures::AllocationWatch watch;
+    ASSERT_EQ(deck.LoadFromBytes(c.bytes), c.loads) << c.what;
+    if (c.loads) {
+      EXPECT_EQ(deck.GetBack().GetBitmap().GetWidth(), c.width) << c.what;
+      EXPECT_EQ(deck.GetCard(51)->GetBitmap().GetHeight(), c.height) << c.what;
+    } else {
+      EXPECT_LT(watch.Largest(), size_t(c.width) * size_t(c.height)) << c.what << ": decoded";
+    }
+  }
+  // A placeholder count below four reads fewer records, and weighs only those.
+  std::vector<uint8_t> bytes = DeckOfFlatPictures(704, 521);
+  PutU32(bytes, LayoutOf(bytes).count, 0);
+  Deck other;
+  EXPECT_TRUE(other.LoadFromBytes(bytes));
+}
+
 TEST(Deck, PlaceholderCount) {
   const std::vector<uint8_t>& good = SmallDeckBytes();
   const Layout layout = LayoutOf(good);

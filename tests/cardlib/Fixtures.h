@@ -56,6 +56,9 @@ std::vector<uint8_t> MakeCmykJpeg(int width, int height);
 // A progressive grayscale JPEG that sends each of the 63 AC coefficients in its own scans,
 // `passes` scans each (successive approximation), after one DC scan: 1 + 63 * passes scans.
 std::vector<uint8_t> MakeManyScanJpeg(int passes);
+// A flat grey progressive JPEG with full-size colour: the most coefficient memory a picture
+// of that size needs to decode (3 x 2 bytes a pixel).
+std::vector<uint8_t> MakeProgressiveJpeg(int width, int height);
 
 // Fills a deck as the deck editor does: face i is value 1 + i mod 13 of suit i div 13, every
 // card (back and placeholders too) a 176 x 260 picture of its own tint.

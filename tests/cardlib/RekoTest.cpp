@@ -139,6 +139,28 @@ TEST(Reko, DamagedCardsetsChangeNothing) {
   }
 }
 
+// A cardset's images may take no more than a deck file's pictures, weighed before any is read:
+// 57 images of 704 x 520 are the limit, 53 (no placeholders) may each be a little larger.
+TEST(Reko, ImagesAreWeighedBeforeAnyIsRead) {
+  const struct {
+    int width, height, count;
+    bool loads;
+  } cases[] = {
+      {704, 520, 57, true},
+      {704, 521, 57, false},
+      {704, 521, 52, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = MakeReko({.width = c.width, .height = c.height, .depth = 8, .count = c.count});
+    Deck deck;
+    fixtures::AllocationWatch watch;
+    EXPECT_EQ(deck.LoadFromBytes(bytes), c.loads) << c.width << "x" << c.height << " count " << c.count;
+    if (!c.loads) {
+      EXPECT_LT(watch.Largest(), size_t(c.width) * size_t(c.height)) << c.width << "x" << c.height;
+    }
+  }
+}
+
 TEST(Reko, ExtraBytesAfterTheLastImageAreIgnored) {
   std::vector<uint8_t> bytes = MakeReko({.count = 52});
   bytes.resize(bytes.size() + 100, 0x11);

@@ -80,7 +80,7 @@ TStatsWin::TStatsWin(QWidget* parent)
   new FormStorage(this, "Forms/StatsWin");
 }
 
-QString TStatsWin::FormatRate(int played, int won, const QLocale& locale) {
+QString TStatsWin::FormatRate(int64_t played, int64_t won, const QLocale& locale) {
   float rate = 0;
   if (played != 0) rate = float(double(won) * 100.0 / double(played));
   return locale.toString(double(rate), 'f', 2) + "%";
@@ -89,13 +89,13 @@ QString TStatsWin::FormatRate(int played, int won, const QLocale& locale) {
 void TStatsWin::FillList() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   for (int row = 0; row < int(kGameNames.size()); ++row) {
-    int32_t played = 0;
-    int32_t won = 0;
+    int64_t played = 0;
+    int64_t won = 0;
     SettingsStore store;
     if (store.OpenKey(std::string(kStatsKeyPrefix) + kGameNames[size_t(row)], false)) {
       // Independent reads: a bad "Played" still lets "Won" be read.
-      store.ReadInteger("Played", played);
-      store.ReadInteger("Won", won);
+      store.ReadInteger64("Played", played);
+      store.ReadInteger64("Won", won);
       store.CloseKey();
     }
     const QString texts[kColumnCount] = {QString::fromUtf8(kGameNames[size_t(row)]),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 
 #include <QDialog>
@@ -29,7 +31,7 @@ class TStatsWin : public QDialog {
 
   // The success rate as the window shows it: won * 100 / played as a single-precision
   // number, two decimals in the user's locale, then "%"; "0.00%" when played is 0.
-  static QString FormatRate(int played, int won, const QLocale& locale);
+  static QString FormatRate(int64_t played, int64_t won, const QLocale& locale);
 
  public slots:
   void CloseButtonClick();

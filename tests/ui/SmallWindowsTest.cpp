@@ -38,8 +38,8 @@ using AboutWinTest = WindowTest;
 
 TEST(StatsRateTest, TwoDecimalsInTheLocaleThenPercent) {
   struct Case {
-    int played;
-    int won;
+    int64_t played;
+    int64_t won;
     QLocale locale;
     const char* expected;
   };
@@ -54,6 +54,7 @@ TEST(StatsRateTest, TwoDecimalsInTheLocaleThenPercent) {
       {3, 1, german, "33,33%"},
       {1, 30, german, "3.000,00%"},  // thousands separator of the locale
       {3, 3, QLocale(QLocale::English, QLocale::UnitedStates), "100.00%"},
+      {int64_t(1) << 33, int64_t(1) << 31, QLocale::c(), "25.00%"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TStatsWin::FormatRate(c.played, c.won, c.locale).toStdString(), c.expected)
@@ -94,6 +95,16 @@ TEST_F(StatsWinTest, SixRowsInOrderFromTheStore) {
   EXPECT_FALSE(SettingExists("Games/Diplomat/Played"));
   EXPECT_EQ(ReadSetting("Games/Monte Carlo/Played").toString(), "many");
   EXPECT_TRUE(SettingExists("Forms/StatsWin/Placement"));
+}
+
+TEST_F(StatsWinTest, CountsBeyond32BitsAreShownWhole) {
+  WriteSetting("Games/Klondike/Played", "4294967296");
+  WriteSetting("Games/Klondike/Won", "2147483648");
+  TStatsWin win;
+  win.show();
+  EXPECT_EQ(win.GetCellText(0, 1), "4294967296");
+  EXPECT_EQ(win.GetCellText(0, 2), "2147483648");
+  EXPECT_EQ(win.GetCellText(0, 3), "50.00%");
 }
 
 TEST_F(StatsWinTest, UsesTheUserLocale) {

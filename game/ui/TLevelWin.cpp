@@ -78,8 +78,13 @@ int TLevelWin::Run(int preset) {
 
 void TLevelWin::showEvent(QShowEvent* event) {
   FormShow();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
+  // Centred on the window that asks, or on the screen when that window is not shown.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (owner && owner->isVisible()) {
+    move(owner->frameGeometry().center() - rect().center());
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
+  }
   QDialog::showEvent(event);
 }
 

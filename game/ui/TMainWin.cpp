@@ -5,6 +5,7 @@
 #include "FormStorage.h"
 #include "GameFactory.h"
 #include "GameTable.h"
+#include "LevelGame.h"
 #include "Links.h"
 #include "MessageHook.h"
 #include "RecentFiles.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -55,6 +57,8 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint) {
+  // Before anything here reads the settings (the placement, the recent list).
+  SettingsStore::CheckFiles();
   setObjectName("MainWin");
   setWindowTitle(tr("Zel Solitaire"));
   BuildMenus();
@@ -289,7 +293,22 @@ void TMainWin::showEvent(QShowEvent* event) {
 }
 
 void TMainWin::FormShow() {
-  CreateGame();
+  CreateGame(false);
+  if (dynamic_cast<LevelGame*>(game_.get())) {
+    DealWhenOnScreen(0);
+    return;
+  }
+  if (game_) game_->NewGame();
+  startTimer_.start();
+}
+
+void TMainWin::DealWhenOnScreen(int step) {
+  const QWindow* window = windowHandle();
+  if ((!window || !window->isExposed()) && step < kExposeWaitSteps) {
+    QTimer::singleShot(kExposeWaitStepMs, this, [this, step] { DealWhenOnScreen(step + 1); });
+    return;
+  }
+  if (game_) game_->NewGame();
   startTimer_.start();
 }
 
@@ -305,7 +324,7 @@ void TMainWin::StartTimerTimer() {
   if (firstRun) About1Click();
 }
 
-void TMainWin::CreateGame() {
+void TMainWin::CreateGame(bool deal) {
   GameTable& table = table_->GetTable();
   if (game_) {
     game_->WriteStats();
@@ -319,7 +338,7 @@ void TMainWin::CreateGame() {
   if (game_) {
     statusGame_->setText(QString::fromStdString(game_->GetName()));
     game_->ReadStats();
-    game_->NewGame();
+    if (deal) game_->NewGame();
   } else {
     // A game type that this build cannot deal yet: an empty table.
     table.Clear();

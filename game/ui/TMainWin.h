@@ -31,8 +31,10 @@ class TableWidget;
 //
 // Construction makes `dataFolder` the working directory (the deck and rules paths are relative
 // to it), reads the settings, loads and scales the deck with the wait window shown, creates
-// the table and starts the automatic update check. The first show creates and deals the game;
-// 100 ms later the About window opens if this is the first start. Closing writes the settings.
+// the table and starts the automatic update check. The first show creates and deals the game
+// (a game that asks its level first does so once the window is on the screen, so that the
+// question appears over it); 100 ms after the deal the About window opens if this is the
+// first start. Closing writes the settings.
 //
 // With the environment variable ZEL_TRACE_STARTUP set, the window writes
 // "ZEL_FIRST_DEAL_PAINTED <seconds since the epoch>" to stderr once the first dealt table has
@@ -65,6 +67,10 @@ class TMainWin : public QMainWindow {
   static constexpr int kDesignTableWidth = 673;
   static constexpr int kDesignTableHeight = 448 - 19;
   static constexpr int kStartTimerMs = 100;
+  // A game that asks its level before the deal waits for the window to be on the screen, in
+  // steps of this many milliseconds, and asks anyway after kExposeWaitSteps steps.
+  static constexpr int kExposeWaitStepMs = 20;
+  static constexpr int kExposeWaitSteps = 100;
 
   // `dataFolder` becomes the working directory. The About and Rules windows are created by
   // the program's entry afterwards and handed over with SetAboutWin / SetRulesWin.
@@ -131,8 +137,12 @@ class TMainWin : public QMainWindow {
   void BuildMenus();
   void BuildStatusBar();
   void LoadSettings();
-  void CreateGame();
+  // Replaces the game by one of the current game type; `deal` runs its first NewGame.
+  void CreateGame(bool deal = true);
   void FormShow();
+  // The first deal of a game that asks its level, once the window is exposed (or after the
+  // longest wait); then the start timer.
+  void DealWhenOnScreen(int step);
   void FormClose();
   void StartTimerTimer();
   // Enables "&Undo" and "&Redo" when the table has something to undo or redo.

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QString("%1.%2").arg(TAboutWin::kMajorVersion)
                                               .arg(TAboutWin::kMinorVersion));
   QGuiApplication::setDesktopFileName("zelsolitaire");
+  // A settings file that is no regular file must be set aside before anything reads it.
+  SettingsStore::CheckFiles();
   try {
     auto mainWin =
         std::make_unique<TMainWin>(FindDataFolder(QCoreApplication::applicationDirPath()));

@@ -7,7 +7,9 @@
 #include "Deck.h"
 #include "GameTable.h"
 #include "RecentFiles.h"
+#include "SettingsStore.h"
 #include "TAboutWin.h"
+#include "TLevelWin.h"
 #include "TMainWin.h"
 #include "TMsgWin.h"
 #include "TRulesWin.h"
@@ -21,7 +23,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -424,6 +432,76 @@ TEST_F(MainWinTest, DestructionSavesTheLastGamesStatistics) {
   win.GetGame()->CountPlayed();
   Destroy();
   EXPECT_EQ(ReadSetting("Games/Klondike/Played").toInt(), 1);
+}
+
+// Spider or Diplomat as the stored game: the main window is on the screen before the level is
+// asked, and the question is centred on it.
+TEST_F(MainWinTest, AStoredLevelGameAsksOverTheShownMainWindow) {
+  constexpr int kCentreTolerance = 4;
+  for (int type : {2, 5}) {
+    ClearSettings();
+    WriteSetting("Game", type);
+    bool asked = false;
+    bool exposed = false;
+    QPoint offset;
+    TLevelWin::SetRunner([&](TLevelWin& dialog) {
+      asked = true;
+      exposed = win_->windowHandle() && win_->windowHandle()->isExposed();
+      offset = dialog.geometry().center() - win_->frameGeometry().center();
+      dialog.reject();
+    });
+    TMainWin& win = Create();
+    win.move(10, 10);  // away from the middle of the screen
+    win.show();
+    const bool answered = WaitFor([&] { return asked; });
+    TLevelWin::SetRunner([](TLevelWin& dialog) { dialog.reject(); });
+    ASSERT_TRUE(answered) << type;
+    EXPECT_TRUE(exposed) << type;
+    EXPECT_LE(offset.manhattanLength(), kCentreTolerance)
+        << type << ": " << offset.x() << ", " << offset.y();
+    EXPECT_TRUE(WaitFor([&] { return win.GetTableWidget()->GetTable().GetCellCount() > 0; }))
+        << type << ": dealt after the answer";
+    Destroy();
+  }
+}
+
+// A FIFO without a writer blocks whoever opens it for reading. Neither a stored deck, a chosen
+// deck nor the settings file that is one may stop the program: each case starts the window in
+// a child process, which is killed if it hangs.
+TEST_F(MainWinTest, FifosAsDeckOrSettingsNeverHangTheStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString pipe = data_.FilePath("Decks/Pipe.deck");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  WriteSetting("Deck", pipe);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        TMainWin& win = Create();
+        win.show();
+        bool ok = win.GetDeckPath() == "Decks/Fernhollow.deck" && win.GetGame();
+        ok = ok && !win.LoadDeck(pipe);
+        std::fprintf(stderr, ok ? "started\n" : "started wrongly\n");
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "started");
+
+  ClearSettings();
+  const QString settings = QFile::decodeName(SettingsStore::GetFilePath().c_str());
+  QFile::remove(settings);
+  ASSERT_EQ(mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        TMainWin& win = Create();
+        win.show();
+        const bool ok = win.GetGameType() == 0 && win.GetGame();
+        std::fprintf(stderr, ok ? "started\n" : "started wrongly\n");
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "started");
+  QFile::remove(settings);
 }
 
 }  // namespace

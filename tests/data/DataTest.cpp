@@ -98,11 +98,16 @@ TEST_F(FernhollowDeckTest, CornerIndexIsInTheSuitsColour) {
   }
 }
 
-TEST_F(FernhollowDeckTest, EveryPictureDiffersFromEveryOther) {
+// An ace goes to the first empty foundation whatever its suit: the four placeholders are one
+// picture without a suit mark, and the other pictures all differ from each other and from it.
+TEST_F(FernhollowDeckTest, PlaceholdersAreAlikeAndEveryOtherPictureDiffers) {
   ASSERT_TRUE(loaded_);
-  std::vector<const Bitmap*> pictures = {&deck_->GetBack().GetScaledBitmap()};
-  for (int k = 0; k < Deck::kPlaceholderCount; ++k)
-    pictures.push_back(&deck_->GetPlaceholder(k)->GetScaledBitmap());
+  for (int k = 1; k < Deck::kPlaceholderCount; ++k)
+    EXPECT_TRUE(deck_->GetPlaceholder(k)->GetScaledBitmap() ==
+                deck_->GetPlaceholder(0)->GetScaledBitmap())
+        << "placeholder " << k << " shows a mark of its own";
+  std::vector<const Bitmap*> pictures = {&deck_->GetBack().GetScaledBitmap(),
+                                         &deck_->GetPlaceholder(0)->GetScaledBitmap()};
   for (int i = 0; i < Deck::kFaceCount; ++i)
     pictures.push_back(&deck_->GetCard(i)->GetScaledBitmap());
   for (size_t a = 0; a < pictures.size(); ++a)

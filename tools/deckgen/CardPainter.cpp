@@ -241,6 +241,39 @@ QImage CardPainter::Face(int value, CardSuit suit) const {
   return image;
 }
 
+void CardPainter::PaintFrond(QPainter& painter, QPointF centre, const QColor& stemColour,
+                             const QColor& leafColour) {
+  QPainterPath stem;
+  const QPointF base(centre.x() + 4, centre.y() + 48);
+  const QPointF tip(centre.x() - 2, centre.y() - 50);
+  stem.moveTo(base);
+  stem.cubicTo(QPointF(centre.x() - 14, centre.y() + 10), QPointF(centre.x() + 12, centre.y() - 20),
+               tip);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(stemColour, 3, Qt::SolidLine, Qt::RoundCap));
+  painter.drawPath(stem);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(leafColour);
+  constexpr int kLeaflets = 9;
+  for (int i = 0; i < kLeaflets; ++i) {
+    const double t = 0.08 + 0.86 * i / (kLeaflets - 1);
+    const QPointF at = stem.pointAtPercent(t);
+    const double angle = stem.angleAtPercent(t);
+    const double length = 30 * (1.0 - 0.75 * t);
+    for (int side : {-1, 1}) {
+      painter.save();
+      painter.translate(at);
+      painter.rotate(-angle + side * 55);
+      QPainterPath leaf;
+      leaf.moveTo(0, 0);
+      leaf.quadTo(length * 0.5, -length * 0.22, length, 0);
+      leaf.quadTo(length * 0.5, length * 0.22, 0, 0);
+      painter.drawPath(leaf);
+      painter.restore();
+    }
+  }
+}
+
 void CardPainter::PaintBackDesign(QPainter& painter, QRectF area) const {
   painter.save();
   painter.setClipRect(area);
@@ -272,36 +305,7 @@ void CardPainter::PaintBackDesign(QPainter& painter, QRectF area) const {
   painter.setBrush(Palette::kCream);
   painter.setPen(QPen(Palette::kDarkGold, 2));
   painter.drawEllipse(oval);
-  // The frond: a curved stem with leaflets shrinking towards the tip.
-  QPainterPath stem;
-  const QPointF base(centre.x() + 4, centre.y() + 48);
-  const QPointF tip(centre.x() - 2, centre.y() - 50);
-  stem.moveTo(base);
-  stem.cubicTo(QPointF(centre.x() - 14, centre.y() + 10), QPointF(centre.x() + 12, centre.y() - 20),
-               tip);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Palette::kForest, 3, Qt::SolidLine, Qt::RoundCap));
-  painter.drawPath(stem);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Palette::kGreen);
-  constexpr int kLeaflets = 9;
-  for (int i = 0; i < kLeaflets; ++i) {
-    const double t = 0.08 + 0.86 * i / (kLeaflets - 1);
-    const QPointF at = stem.pointAtPercent(t);
-    const double angle = stem.angleAtPercent(t);
-    const double length = 30 * (1.0 - 0.75 * t);
-    for (int side : {-1, 1}) {
-      painter.save();
-      painter.translate(at);
-      painter.rotate(-angle + side * 55);
-      QPainterPath leaf;
-      leaf.moveTo(0, 0);
-      leaf.quadTo(length * 0.5, -length * 0.22, length, 0);
-      leaf.quadTo(length * 0.5, length * 0.22, 0, 0);
-      painter.drawPath(leaf);
-      painter.restore();
-    }
-  }
+  PaintFrond(painter, centre, Palette::kForest, Palette::kGreen);
   painter.restore();
 }
 
@@ -318,9 +322,9 @@ QImage CardPainter::Back() const {
   return image;
 }
 
-QImage CardPainter::Placeholder(int index) const {
-  // Made for the table's grey: a slot a shade darker, a soft light outline and a faint
-  // suit mark.
+QImage CardPainter::Placeholder() const {
+  // Made for the table's grey: a slot a shade darker, a soft light outline and the deck's
+  // fern, faintly. No suit mark: an ace goes to the first empty foundation, whatever its suit.
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(QColor(0x74, 0x74, 0x74));
   QPainter painter(&image);
@@ -328,9 +332,8 @@ QImage CardPainter::Placeholder(int index) const {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(0xA8, 0xA8, 0xA8), 4));
   painter.drawRoundedRect(QRectF(10, 10, kWidth - 21, kHeight - 21), 14, 14);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x8E, 0x8E, 0x8E));
-  painter.drawPath(SuitShape::At(CardSuit(index & 3), QPointF(kWidth / 2.0, kHeight / 2.0), 78));
+  PaintFrond(painter, QPointF(kWidth / 2.0, kHeight / 2.0), QColor(0x88, 0x88, 0x88),
+             QColor(0x8E, 0x8E, 0x8E));
   painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1));

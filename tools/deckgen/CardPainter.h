@@ -29,8 +29,8 @@ class CardPainter {
   // A face: value 1 (ace) to 13 (king) of `suit`.
   QImage Face(int value, CardSuit suit) const;
   QImage Back() const;
-  // The mark of an empty foundation; index 0-3 shows the suit of the same number, faintly.
-  QImage Placeholder(int index) const;
+  // The mark of an empty foundation, the same for all four: a frame and the deck's fern.
+  QImage Placeholder() const;
   // The program's icon: a card back and the ace of hearts, fanned, `size` x `size`.
   QImage Icon(int size) const;
 
@@ -42,6 +42,9 @@ class CardPainter {
   void PaintPips(QPainter& painter, int value, CardSuit suit) const;
   void PaintAce(QPainter& painter, CardSuit suit) const;
   void PaintBackDesign(QPainter& painter, QRectF area) const;
+  // The deck's emblem, a fern frond about 100 pixels tall, standing on `centre`.
+  static void PaintFrond(QPainter& painter, QPointF centre, const QColor& stemColour,
+                         const QColor& leafColour);
 
   QFont indexFont_;
 };

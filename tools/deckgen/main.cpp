@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   Deck deck;
   deck.GetBack().SetImage(ToBitmap(painter.Back()));
   for (int k = 0; k < Deck::kPlaceholderCount; ++k)
-    deck.GetPlaceholder(k)->SetImage(ToBitmap(painter.Placeholder(k)));
+    deck.GetPlaceholder(k)->SetImage(ToBitmap(painter.Placeholder()));
   for (int i = 0; i < Deck::kFaceCount; ++i) {
     const int value = 1 + i % kValuesPerSuit;
     const auto suit = CardSuit(i / kValuesPerSuit);

@@ -119,14 +119,18 @@ std::vector<uint8_t> BmpCodec::Encode(const Bitmap& image) {
   out.WriteU32(2835);
   out.WriteU32(0);
   out.WriteU32(0);
-  for (int y = int(height) - 1; y >= 0; --y) {
+  // The rows go straight into the buffer, bottom row first; the padding stays 0.
+  std::vector<uint8_t>& bytes = out.Bytes();
+  const size_t headers = bytes.size();
+  bytes.resize(headers + pixelBytes);
+  uint8_t* to = bytes.data() + headers;
+  for (int y = int(height) - 1; y >= 0; --y, to += rowBytes) {
     const uint32_t* row = image.Row(y);
     for (uint32_t x = 0; x < width; ++x) {
-      out.WriteU8(uint8_t(row[x]));
-      out.WriteU8(uint8_t(row[x] >> 8));
-      out.WriteU8(uint8_t(row[x] >> 16));
+      to[3 * x] = uint8_t(row[x]);
+      to[3 * x + 1] = uint8_t(row[x] >> 8);
+      to[3 * x + 2] = uint8_t(row[x] >> 16);
     }
-    for (uint32_t pad = width * 3; pad < rowBytes; ++pad) out.WriteU8(0);
   }
-  return std::move(out.Bytes());
+  return std::move(bytes);
 }

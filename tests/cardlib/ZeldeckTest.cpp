@@ -8,7 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "BmpCodec.h"
 #include "Deck.h"
@@ -40,6 +44,39 @@ Result RunZeldeck(const TempDir& dir, const std::vector<std::string>& args) {
   const int raw = std::system(command.c_str());
   return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir.File("stdout.txt")),
                 Slurp(dir.File("stderr.txt"))};
+}
+
+// A run of zeldeck with its peak memory, optionally under a limit of its address space.
+struct Measured {
+  int status;       // the exit status, or 128 + the signal that ended it
+  long peakKb;      // the largest resident set it had
+  std::string err;
+};
+
+Measured RunMeasured(const TempDir& dir, const std::vector<std::string>& args, rlim_t addressSpace = 0) {
+  std::vector<std::string> words{ZELDECK_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string errPath = dir.File("stderr.txt");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open("/dev/null", O_WRONLY);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    if (addressSpace != 0) {
+      const rlimit limit{addressSpace, addressSpace};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int raw = 0;
+  rusage usage{};
+  ::wait4(pid, &raw, 0, &usage);
+  return Measured{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), usage.ru_maxrss, Slurp(errPath)};
 }
 
 int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
@@ -132,6 +169,58 @@ TEST(Zeldeck, ExportWritesBitmapsAndResizes) {
   for (const char* bad : {"0x9", "6x", "abc", "6x9x", "99999x9"}) {
     r = RunZeldeck(dir, {"export", dir.File("a.deck"), dir.File("bad"), "--size", bad});
     EXPECT_NE(r.status, 0) << bad;
+  }
+}
+
+// A deck of 4 x 4 pictures of which only `pictures` cards have one.
+void SaveSparseDeck(const std::string& path, int pictures) {
+  Deck deck;
+  fixtures::FillDeck(deck, 4, 4);
+  for (int i = pictures; i < Deck::kFaceCount; ++i) deck.GetCard(i)->SetImage(Bitmap());
+  deck.GetBack().SetImage(Bitmap());
+  for (int i = 0; i < Deck::kPlaceholderCount; ++i) deck.GetPlaceholder(i)->SetImage(Bitmap());
+  ASSERT_TRUE(deck.Save(path));
+}
+
+// Export scales one card at a time: eight cards at 1024 x 1024 (4 MiB each) take about what
+// one takes, not eight times as much.
+TEST(Zeldeck, ExportHoldsOneCardAtATime) {
+  TempDir dir;
+  SaveSparseDeck(dir.File("eight.deck"), 8);
+  const Measured info = RunMeasured(dir, {"info", dir.File("eight.deck")});
+  ASSERT_EQ(info.status, 0) << info.err;
+  const Measured large = RunMeasured(dir, {"export", dir.File("eight.deck"), dir.File("out"), "--size", "1024x1024"});
+  ASSERT_EQ(large.status, 0) << large.err;
+  const long cardKb = 1024L * 1024 * 4 / 1024;
+  EXPECT_LT(large.peakKb - info.peakKb, 3 * cardKb) << "held beside the loaded deck";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("out")), fs::directory_iterator()), 8);
+}
+
+// Memory that runs out ends a command with a message and status 1, wherever it runs out.
+TEST(Zeldeck, RunningOutOfMemoryIsAClearRefusal) {
+  TempDir dir;
+  SaveSparseDeck(dir.File("two.deck"), 2);
+  // The least address space in which zeldeck reads the deck, to 4 MiB.
+  constexpr rlim_t kMiB = 1 << 20;
+  rlim_t fails = 32 * kMiB, works = 32 * kMiB;
+  while (RunMeasured(dir, {"info", dir.File("two.deck")}, works).status != 0) {
+    fails = works;
+    works *= 2;
+    ASSERT_LT(works, rlim_t(1) << 34) << "zeldeck info does not run";
+  }
+  while (works - fails > 4 * kMiB) {
+    const rlim_t middle = fails + (works - fails) / 2;
+    (RunMeasured(dir, {"info", dir.File("two.deck")}, middle).status == 0 ? works : fails) = middle;
+  }
+  // Each card at 2048 x 2048 needs 16 MiB scaled and 12 MiB encoded; the limits fall before,
+  // between and after those.
+  for (rlim_t extra : {0, 8, 16, 24, 32}) {
+    const Measured r = RunMeasured(dir, {"export", dir.File("two.deck"), dir.File("out"), "--size", "2048x2048"},
+                                   works + extra * kMiB);
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << extra << " MiB more: status " << r.status;
+    if (r.status == 1) {
+      EXPECT_NE(r.err.find("out of memory"), std::string::npos) << r.err;
+    }
   }
 }
 

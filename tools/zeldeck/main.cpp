@@ -11,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Bilinear.h"
 #include "BmpCodec.h"
 #include "ByteReader.h"
 #include "Deck.h"
@@ -160,14 +162,19 @@ int Export(const std::vector<std::string>& args) {
   Deck deck;
   std::string format;
   if (!LoadDeck(file, deck, format)) return kExitFailure;
-  if (size) deck.Resize(size->first, size->second);
   std::error_code error;
   fs::create_directories(dir, error);
   if (!fs::is_directory(dir, error)) return Fail("cannot create the folder " + dir.string());
 
   for (const NamedCard& c : CardsOf(deck)) {
-    const Bitmap& image = c.card->GetScaledBitmap();
-    if (image.IsEmpty()) continue;
+    const Bitmap& picture = c.card->GetBitmap();
+    if (picture.IsEmpty()) continue;
+    // One card at a time: only the card being written is held at the export size.
+    Bitmap resized;
+    if (size && (picture.GetWidth() != size->first || picture.GetHeight() != size->second)) {
+      BilinearFilter(picture, resized, size->first, size->second);
+    }
+    const Bitmap& image = resized.IsEmpty() ? picture : resized;
     std::string name = c.name;
     if (c.isFace) name += "-" + std::to_string(c.card->GetValue()) + "-" + SuitLetter(*c.card);
     const fs::path target = dir / (name + ".bmp");
@@ -259,8 +266,16 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "info" && rest.size() == 1) return Info(rest[0]);
-  if (command == "export") return Export(rest);
-  if (command == "make" && rest.size() == 2) return Make(rest[0], rest[1]);
+  // The library reports failures by its results; what escapes it (memory running out while
+  // a picture is scaled or written) ends the command with a message, never an abort.
+  try {
+    if (command == "info" && rest.size() == 1) return Info(rest[0]);
+    if (command == "export") return Export(rest);
+    if (command == "make" && rest.size() == 2) return Make(rest[0], rest[1]);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory: " + command + " stopped");
+  } catch (const std::exception& error) {
+    return Fail(command + " stopped: " + error.what());
+  }
   return Usage();
 }

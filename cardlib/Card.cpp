@@ -217,7 +217,12 @@ bool Card::LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth
   const uint8_t* p = image.data() + 4;  // two 16-bit words that are not used
 
   Bitmap picture;
-  picture.ResizeForOverwrite(width, height);
+  try {
+    picture.ResizeForOverwrite(width, height);
+  } catch (const std::bad_alloc&) {
+    in.Seek(in.Position() - bytes);
+    return false;
+  }
   uint32_t* out = picture.Data();
   const size_t count = size_t(width) * size_t(height);
   if (depth == kRekoDirectDepth) {

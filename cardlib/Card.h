@@ -75,7 +75,7 @@ class Card {
   // Reads one REKO card image of width x height at the reader's position (depth 16: direct
   // colour, else a 512-byte palette and one index byte a pixel); 5-bit channels widen to 8
   // bits by repeating their top bits. False, card and reader unchanged, when width or height
-  // is not positive or the image does not fit in what remains.
+  // is not positive, the image does not fit in what remains, or memory runs out.
   bool LoadFromReko(ByteReader& in, int16_t width, int16_t height, int depth);
   // The bytes one REKO card image of that size and depth takes; 0 when width or height is
   // not positive.

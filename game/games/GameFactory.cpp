@@ -1,10 +1,11 @@
 #include "GameFactory.h"
 
-#include <array>
+#include <string_view>
 
 #include "CardGame.h"
 #include "Diplomat.h"
 #include "FreeCell.h"
+#include "GameRegistry.h"
 #include "GameTable.h"
 #include "Klondike.h"
 #include "MonteCarlo.h"
@@ -12,32 +13,35 @@
 #include "Spider.h"
 
 namespace {
-constexpr std::array<const char*, kGameTypeCount> kGameNames = {
-    "Klondike", "Free Cell", "Spider", "Monte Carlo", "Pyramid", "Diplomat"};
+
+template <class G>
+std::unique_ptr<CardGame> Make(GameTable& table, Deck& deck) {
+  return std::make_unique<G>(deck, table, table.GetCardWidth(), table.GetCardHeight());
+}
+
+// The table's view of each game of the registry, by name.
+struct View {
+  const char* name;
+  std::unique_ptr<CardGame> (*make)(GameTable&, Deck&);
+};
+constexpr View kViews[] = {
+    {"Klondike", Make<Klondike>},      {"Free Cell", Make<FreeCell>}, {"Spider", Make<Spider>},
+    {"Monte Carlo", Make<MonteCarlo>}, {"Pyramid", Make<Pyramid>},    {"Diplomat", Make<Diplomat>},
+};
+
 }  // namespace
 
+int GetGameTypeCount() { return int(model::Games().size()); }
+
 std::string GetGameTypeName(int type) {
-  if (type < 0 || type >= kGameTypeCount) return {};
-  return kGameNames[size_t(type)];
+  const model::GameInfo* game = model::GameOfType(type);
+  return game ? game->name : std::string();
 }
 
 std::unique_ptr<CardGame> CreateGame(int type, GameTable& table, Deck& deck) {
-  const int cw = table.GetCardWidth();
-  const int ch = table.GetCardHeight();
-  switch (GameType(type)) {
-    case GameType::Klondike:
-      return std::make_unique<Klondike>(deck, table, cw, ch);
-    case GameType::FreeCell:
-      return std::make_unique<FreeCell>(deck, table, cw, ch);
-    case GameType::Spider:
-      return std::make_unique<Spider>(deck, table, cw, ch);
-    case GameType::MonteCarlo:
-      return std::make_unique<MonteCarlo>(deck, table, cw, ch);
-    case GameType::Pyramid:
-      return std::make_unique<Pyramid>(deck, table, cw, ch);
-    case GameType::Diplomat:
-      return std::make_unique<Diplomat>(deck, table, cw, ch);
-    default:
-      return nullptr;
-  }
+  const model::GameInfo* game = model::GameOfType(type);
+  if (!game) return nullptr;
+  for (const View& view : kViews)
+    if (std::string_view(view.name) == game->name) return view.make(table, deck);
+  return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Deck.h"
 #include "FormStorage.h"
 #include "GameFactory.h"
+#include "GameRegistry.h"
 #include "GameTable.h"
 #include "LevelGame.h"
 #include "Links.h"
@@ -38,10 +39,6 @@
 
 namespace {
 
-constexpr const char* kGameTypeCaptions[] = {"&Klondike",     "&Free Cell", "&Spider",
-                                             "&Monte Carlo", "&Pyramid",   "&Diplomat"};
-static_assert(std::size(kGameTypeCaptions) == kGameTypeCount);
-
 constexpr int kStatusGameWidth = 120;
 constexpr char kSettingsKey[] = "";  // the top level of ZelSoftware/ZelSolitaire
 constexpr char kUpdateSettingsKey[] = "Software\\ZelSoftware\\ZelSolitaire";
@@ -49,7 +46,7 @@ constexpr char kProductName[] = "Zel Solitaire";
 constexpr int32_t kVersion = (TAboutWin::kMajorVersion << 16) | TAboutWin::kMinorVersion;
 
 bool IsValidCardSize(int32_t index) { return index >= 0 && index < int32_t(TMainWin::kCardSizes.size()); }
-bool IsValidGameType(int32_t index) { return index >= 0 && index < kGameTypeCount; }
+bool IsValidGameType(int32_t index) { return model::GameOfType(index) != nullptr; }
 
 }  // namespace
 
@@ -142,8 +139,10 @@ void TMainWin::BuildMenus() {
   QMenu* optionsMenu = menuBar()->addMenu(tr("&Options"));
   QMenu* gameTypeMenu = optionsMenu->addMenu(tr("Game &type"));
   auto* gameTypeGroup = new QActionGroup(this);
-  for (int tag = 0; tag < kGameTypeCount; ++tag) {
-    QAction* action = gameTypeMenu->addAction(tr(kGameTypeCaptions[tag]));
+  gameTypeActions_.assign(model::Games().size(), nullptr);
+  for (const model::GameInfo& game : model::Games()) {
+    const int tag = game.type;
+    QAction* action = gameTypeMenu->addAction(tr(game.caption));
     action->setCheckable(true);
     action->setData(tag);
     action->setActionGroup(gameTypeGroup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <memory>
 
@@ -169,7 +170,7 @@ class TMainWin : public QMainWindow {
   QLabel* statusGame_ = nullptr;
   QLabel* statusText_ = nullptr;
   std::array<QAction*, kCardSizes.size()> cardSizeActions_{};
-  std::array<QAction*, 6> gameTypeActions_{};
+  std::vector<QAction*> gameTypeActions_;  // by game type
   QAction* autoUpdateAction_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;

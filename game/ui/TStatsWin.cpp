@@ -1,6 +1,7 @@
 #include "TStatsWin.h"
 
 #include "FormStorage.h"
+#include "GameRegistry.h"
 #include "SettingsStore.h"
 
 #include <QHeaderView>
@@ -21,7 +22,6 @@ constexpr int kSuccessColumnWidth = 65;
 constexpr int kListTop = 4;
 constexpr int kListWidth = 313;
 constexpr int kListHeight = 141;
-constexpr char kStatsKeyPrefix[] = "Games/";
 
 }  // namespace
 
@@ -30,7 +30,7 @@ TStatsWin::TStatsWin(QWidget* parent)
   setObjectName("StatsWin");
   setWindowTitle(tr("Statistics - Zel Solitaire"));
 
-  stats_ = new QTableWidget(int(kGameNames.size()), kColumnCount, this);
+  stats_ = new QTableWidget(int(model::Games().size()), kColumnCount, this);
   stats_->setObjectName("Stats");
   stats_->setHorizontalHeaderLabels({tr("Game"), tr("Played"), tr("Won"), tr("Success %")});
   stats_->verticalHeader()->hide();
@@ -61,7 +61,7 @@ TStatsWin::TStatsWin(QWidget* parent)
   // The list shows all six rows whatever the font: it (and the window) grow when needed.
   const int listHeight =
       std::max(kListHeight, stats_->horizontalHeader()->sizeHint().height() +
-                                int(kGameNames.size()) * stats_->verticalHeader()->defaultSectionSize() +
+                                int(model::Games().size()) * stats_->verticalHeader()->defaultSectionSize() +
                                 frame);
   stats_->setGeometry(0, kListTop, kListWidth, listHeight);
   const int extra = listHeight - kListHeight;
@@ -88,17 +88,18 @@ QString TStatsWin::FormatRate(int64_t played, int64_t won, const QLocale& locale
 
 void TStatsWin::FillList() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  for (int row = 0; row < int(kGameNames.size()); ++row) {
+  for (int row = 0; row < int(model::Games().size()); ++row) {
     int64_t played = 0;
     int64_t won = 0;
     SettingsStore store;
-    if (store.OpenKey(std::string(kStatsKeyPrefix) + kGameNames[size_t(row)], false)) {
+    const model::GameInfo& game = model::Games()[size_t(row)];
+    if (store.OpenKey(game.StatsKey(), false)) {
       // Independent reads: a bad "Played" still lets "Won" be read.
       store.ReadInteger64("Played", played);
       store.ReadInteger64("Won", won);
       store.CloseKey();
     }
-    const QString texts[kColumnCount] = {QString::fromUtf8(kGameNames[size_t(row)]),
+    const QString texts[kColumnCount] = {QString::fromUtf8(game.name),
                                          QString::number(played), QString::number(won),
                                          FormatRate(played, won, QLocale())};
     for (int column = 0; column < kColumnCount; ++column) {

@@ -16,9 +16,7 @@ class TStatsWin : public QDialog {
   Q_OBJECT
 
  public:
-  // The row order, and the names under which the games keep their counts.
-  static constexpr std::array<const char*, 6> kGameNames = {
-      "Klondike", "Free Cell", "Spider", "Monte Carlo", "Pyramid", "Diplomat"};
+  // One row per game of the registry, in type order.
   enum Column { kGameColumn, kPlayedColumn, kWonColumn, kSuccessColumn, kColumnCount };
 
   explicit TStatsWin(QWidget* parent = nullptr);

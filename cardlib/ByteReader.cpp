@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,31 +121,98 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
   return file.Open(path, maxBytes) && file.ReadAll(out);
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path.empty()) return false;
+namespace {
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += size_t(put);
+  }
+  return ::fsync(fd) == 0;
+}
+
+// The target's mode when it exists, else the usual one (temporary files start as the
+// owner's alone).
+mode_t ModeFor(const std::string& path) {
+  struct stat existing {};
+  return ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside `path` that nothing has yet: `path` and a dot and six random characters.
+std::string TemporaryName(const std::string& path, std::mt19937& random) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = path + ".";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+enum class Outcome { Written, Failed, Unsupported };
+
+// The named way: a temporary file made with mkstemp beside `path`, renamed over it.
+bool WriteThroughNamedFile(const std::string& path, std::span<const uint8_t> bytes) {
   std::string temp = path + ".XXXXXX";
   FileDescriptor file(::mkstemp(temp.data()));
   if (file.Get() < 0) return false;
-
-  bool ok = true;
-  // mkstemp creates the file for its owner only; give it the target's mode, or the usual one.
-  struct stat existing {};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  ::fchmod(file.Get(), mode);
-
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      done += size_t(put);
-    }
-  }
-  ok = ok && ::fsync(file.Get()) == 0;
+  ::fchmod(file.Get(), ModeFor(path));
+  bool ok = WriteAll(file.Get(), bytes);
   ok = file.Close() && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+// The unnamed way: an O_TMPFILE file in the target's folder, which the kernel removes with
+// the process until it is linked in. Unsupported when the file system (or /proc, through
+// which it is linked) lacks what it needs.
+Outcome WriteThroughUnnamedFile(const std::string& path, std::span<const uint8_t> bytes) {
+  FileDescriptor file(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (file.Get() < 0) {
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Outcome::Unsupported : Outcome::Failed;
+  }
+  ::fchmod(file.Get(), ModeFor(path));
+  if (!WriteAll(file.Get(), bytes)) return Outcome::Failed;
+  const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
+  // A new target is linked in at once; an existing one is replaced by a rename from a name
+  // that lives only between the two calls.
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return file.Close() ? Outcome::Written : Outcome::Failed;
+  }
+  // Any other refusal to link (no /proc, a file system without links) leaves the named way.
+  if (errno != EEXIST) return Outcome::Unsupported;
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = TemporaryName(path, random);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return Outcome::Failed;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      ::unlink(temp.c_str());
+      return Outcome::Failed;
+    }
+    return file.Close() ? Outcome::Written : Outcome::Failed;
+  }
+  return Outcome::Failed;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, TemporaryFile temporary) {
+  if (path.empty()) return false;
+  if (temporary == TemporaryFile::Unnamed) {
+    const Outcome outcome = WriteThroughUnnamedFile(path, bytes);
+    if (outcome != Outcome::Unsupported) return outcome == Outcome::Written;
+  }
+  return WriteThroughNamedFile(path, bytes);
 }

@@ -61,7 +61,19 @@ class ByteWriter {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    size_t maxBytes = SIZE_MAX);
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so an
-// existing file is replaced whole or not at all. False when anything failed; the
-// temporary file is removed then and the previous file is untouched.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// How WriteFileAtomically makes its temporary file.
+enum class TemporaryFile {
+  Unnamed,  // O_TMPFILE where the file system has it, else Named
+  Named,    // a file `path`.XXXXXX beside the target (forced by tests of this way)
+};
+
+// Writes `bytes` to a temporary file in the folder of `path` and puts it in place of `path`
+// only when all was written and synced, so an existing file is replaced whole or not at all;
+// the file keeps the mode of the file it replaces (else 0644). False when anything failed;
+// the previous file is then untouched and the temporary gone.
+// The temporary is unnamed (O_TMPFILE), linked in at the end (through /proc/self/fd; over an
+// existing file by way of a name that lives only between a link and a rename), so a process
+// killed while writing leaves nothing behind. Where the file system has no O_TMPFILE (or /proc
+// is missing) the named way is taken, whose temporary a killed process leaves.
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         TemporaryFile temporary = TemporaryFile::Unnamed);

@@ -33,10 +33,11 @@ const LevelChoice kDiplomatLevels[] = {
 const GameInfo kGames[] = {
     {0, "Klondike", "&Klondike", kKlondike},
     {1, "Free Cell", "&Free Cell", kFreeCell},
-    {2, "Spider", "&Spider", kSpider, "Spider - Zel Solitaire", kSpiderLevels},
+    {2, "Spider", "&Spider", kSpider, "Spider - Zel Solitaire", kSpiderLevels, 243, 127, false},
     {3, "Monte Carlo", "&Monte Carlo", kMonteCarlo},
     {4, "Pyramid", "&Pyramid", kPyramid},
-    {5, "Diplomat", "&Diplomat", kDiplomat, "Diplomat - Zel Solitaire", kDiplomatLevels},
+    {5, "Diplomat", "&Diplomat", kDiplomat, "Diplomat - Zel Solitaire", kDiplomatLevels, 266, 113,
+     true},
 };
 
 }  // namespace

@@ -25,6 +25,11 @@ struct GameInfo {
   const Rules& rules;
   const char* levelTitle = nullptr;  // the level dialog's title; nullptr: the game has no levels
   std::span<const LevelChoice> levels = {};
+  // The level dialog's smallest client size in pixels, and whether its title bar has a close
+  // box (closing it keeps the preset level).
+  int levelDialogWidth = 0;
+  int levelDialogHeight = 0;
+  bool levelCloseBox = false;
 
   bool HasLevels() const { return !levels.empty(); }
   // "Games/" + name: the settings key of the game's statistics and level.

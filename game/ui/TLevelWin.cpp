@@ -1,5 +1,7 @@
 #include "TLevelWin.h"
 
+#include "GameRegistry.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,19 +22,20 @@ TLevelWin::Runner& CurrentRunner() {
 
 }  // namespace
 
-TLevelWin::TLevelWin(const QString& caption, const std::vector<Choice>& choices,
-                     QSize clientSize, bool closeBox, QWidget* parent)
+TLevelWin::TLevelWin(const model::GameInfo& game, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | (closeBox ? Qt::WindowCloseButtonHint : Qt::Widget)) {
-  setWindowTitle(caption);
+                          Qt::WindowTitleHint |
+                          (game.levelCloseBox ? Qt::WindowCloseButtonHint : Qt::Widget)) {
+  setWindowTitle(tr(game.levelTitle ? game.levelTitle : game.name));
+  setObjectName(QString::fromUtf8(game.name).remove(' ') + "LevelWin");
   setModal(true);
 
   group_ = new QGroupBox(tr("Difficulty level"), this);
   group_->setObjectName("Level");
   auto* radioLayout = new QVBoxLayout(group_);
-  for (const Choice& choice : choices) {
-    auto* radio = new QRadioButton(choice.caption, group_);
-    radio->setObjectName(choice.name);
+  for (const model::LevelChoice& choice : game.levels) {
+    auto* radio = new QRadioButton(tr(choice.text), group_);
+    radio->setObjectName(choice.objectName);
     radioLayout->addWidget(radio);
     radios_.push_back(radio);
   }
@@ -53,8 +56,13 @@ TLevelWin::TLevelWin(const QString& caption, const std::vector<Choice>& choices,
   layout->addLayout(buttonRow);
 
   const QSize hint = sizeHint();
-  setFixedSize(std::max(clientSize.width(), hint.width()),
-               std::max(clientSize.height(), hint.height()));
+  setFixedSize(std::max(game.levelDialogWidth, hint.width()),
+               std::max(game.levelDialogHeight, hint.height()));
+}
+
+int TLevelWin::Ask(QWidget* parent, const model::GameInfo& game, int preset) {
+  TLevelWin dialog(game, parent);
+  return dialog.Run(preset);
 }
 
 QRadioButton* TLevelWin::GetRadio(int level) const {

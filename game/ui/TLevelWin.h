@@ -7,13 +7,18 @@
 #include <QSize>
 #include <QString>
 
+namespace model {
+struct GameInfo;
+}
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// The small modal dialog in which Spider and Diplomat ask for their difficulty level before a
-// deal: a radio group "Difficulty level" with one button per level (level 0 first, checked
-// when the dialog is created) and the default button "OK".
+// The small modal dialog in which a game with levels (Spider, Diplomat) asks for the level
+// before a deal, made from the game's registry line: its title, a radio group "Difficulty
+// level" with one button per level (level 0 first, checked when the dialog is created), and
+// the default button "OK"; its object name is the game's name without spaces + "LevelWin"
+// ("SpiderLevelWin").
 //
 // SetLevel presets the level. Showing the dialog checks the preset's button; a preset without
 // a button leaves the first one checked. OK stores the level of the checked button (the last
@@ -28,6 +33,14 @@ class TLevelWin : public QDialog {
     const char* name;
     QString caption;
   };
+
+  // The level dialog of `game`, at least its registry's client size, fixed in size, with a
+  // close box when the registry says so.
+  explicit TLevelWin(const model::GameInfo& game, QWidget* parent = nullptr);
+
+  // Asks modally over `parent`, preset with `preset`: the level chosen with OK, or `preset`
+  // when the dialog was closed otherwise.
+  static int Ask(QWidget* parent, const model::GameInfo& game, int preset);
 
   void SetLevel(int level) { level_ = level; }
   int GetLevel() const { return level_; }
@@ -49,12 +62,6 @@ class TLevelWin : public QDialog {
   void OkClick();
 
  protected:
-  // A dialog with the given caption and buttons, at least `clientSize` large (larger when the
-  // desktop's font needs it), fixed in size; `closeBox` chooses whether its title bar has a
-  // close box or no button at all.
-  TLevelWin(const QString& caption, const std::vector<Choice>& choices, QSize clientSize,
-            bool closeBox, QWidget* parent);
-
   void showEvent(QShowEvent* event) override;
 
  private:

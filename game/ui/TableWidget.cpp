@@ -3,8 +3,8 @@
 #include "Canvas.h"
 #include "CardWrapper.h"
 #include "MessageHook.h"
-#include "TDiplomatLevelWin.h"
-#include "TSpiderLevelWin.h"
+#include "GameRegistry.h"
+#include "TLevelWin.h"
 #include "TableCell.h"
 
 #include <QApplication>
@@ -91,9 +91,13 @@ void TableWidget::PostNewDeal(std::function<void()> deal) {
   QMetaObject::invokeMethod(this, [deal = std::move(deal)] { deal(); }, Qt::QueuedConnection);
 }
 
-int TableWidget::AskSpiderLevel(int preset) { return TSpiderLevelWin::Ask(window(), preset); }
+int TableWidget::AskSpiderLevel(int preset) {
+  return TLevelWin::Ask(window(), *model::GameNamed("Spider"), preset);
+}
 
-int TableWidget::AskDiplomatLevel(int preset) { return TDiplomatLevelWin::Ask(window(), preset); }
+int TableWidget::AskDiplomatLevel(int preset) {
+  return TLevelWin::Ask(window(), *model::GameNamed("Diplomat"), preset);
+}
 
 void TableWidget::HistoryChanged() { emit UndoStateChanged(); }
 

@@ -44,7 +44,7 @@ class TableWidget : public QWidget, public TableHost {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void Beep() override;
   void PostNewDeal(std::function<void()> deal) override;
-  // The level dialogs (TSpiderLevelWin, TDiplomatLevelWin), modal over the main window.
+  // The level dialog (TLevelWin) of Spider and of Diplomat, modal over the main window.
   int AskSpiderLevel(int preset) override;
   int AskDiplomatLevel(int preset) override;
   void HistoryChanged() override;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "TDiplomatLevelWin.h"
-#include "TSpiderLevelWin.h"
+#include "GameRegistry.h"
+#include "TLevelWin.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -41,6 +41,9 @@ const Layout kDiplomat{"Diplomat - Zel Solitaire",
                        113,
                        true};
 
+const model::GameInfo& kSpiderGame = *model::GameNamed("Spider");
+const model::GameInfo& kDiplomatGame = *model::GameNamed("Diplomat");
+
 // Restores the modal loop after each test (the test program's main sets a runner).
 class LevelWinTest : public ::testing::Test {
  protected:
@@ -75,9 +78,9 @@ void ExpectLayout(TLevelWin& dialog, const Layout& layout) {
 }
 
 TEST_F(LevelWinTest, CaptionsButtonsAndSize) {
-  TSpiderLevelWin spider;
+  TLevelWin spider(kSpiderGame);
   ExpectLayout(spider, kSpider);
-  TDiplomatLevelWin diplomat;
+  TLevelWin diplomat(kDiplomatGame);
   ExpectLayout(diplomat, kDiplomat);
 }
 
@@ -106,9 +109,9 @@ TEST_F(LevelWinTest, OkStoresTheCheckedLevelAndClosingKeepsThePreset) {
   for (const Case& c : cases) {
     std::unique_ptr<TLevelWin> dialog;
     if (c.spider)
-      dialog = std::make_unique<TSpiderLevelWin>();
+      dialog = std::make_unique<TLevelWin>(kSpiderGame);
     else
-      dialog = std::make_unique<TDiplomatLevelWin>();
+      dialog = std::make_unique<TLevelWin>(kDiplomatGame);
     dialog->SetLevel(c.preset);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << c.name;
@@ -125,7 +128,7 @@ TEST_F(LevelWinTest, OkStoresTheCheckedLevelAndClosingKeepsThePreset) {
 }
 
 TEST_F(LevelWinTest, EnterPressesOk) {
-  TSpiderLevelWin dialog;
+  TLevelWin dialog(kSpiderGame);
   dialog.SetLevel(0);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -164,8 +167,7 @@ TEST_F(LevelWinTest, AskRunsModallyAndReturnsTheAnswer) {
       else
         dialog->close();
     });
-    const int level = c.spider ? TSpiderLevelWin::Ask(nullptr, c.preset)
-                               : TDiplomatLevelWin::Ask(nullptr, c.preset);
+    const int level = TLevelWin::Ask(nullptr, c.spider ? kSpiderGame : kDiplomatGame, c.preset);
     EXPECT_TRUE(answered) << c.name;
     EXPECT_EQ(level, c.expected) << c.name;
   }
@@ -179,7 +181,7 @@ TEST_F(LevelWinTest, ARunnerAnswersInsteadOfTheModalLoop) {
     dialog.GetRadio(2)->setChecked(true);
     dialog.OkClick();
   });
-  EXPECT_EQ(TSpiderLevelWin::Ask(nullptr, 1), 2);
+  EXPECT_EQ(TLevelWin::Ask(nullptr, kSpiderGame, 1), 2);
   EXPECT_EQ(seenPreset, 1);
 }
 

@@ -22,8 +22,11 @@ class LevelGame : public CardGame {
   // The base statistics, then the level as "Level".
   void SaveStats(const std::string& key) override;
 
+  // The level of the next deal (the one the dialog last gave); the position of a dealt game
+  // keeps its own.
   int32_t GetLevel() const { return level_; }
   void SetLevel(int32_t level) { level_ = level; }
+  int GetDealLevel() const override { return level_; }
 
  protected:
   int32_t level_;

@@ -113,9 +113,7 @@ void DiplomatRules::Apply(Position& position, const Move& move) const {
 }
 
 bool DiplomatRules::IsWon(const Position& position) const {
-  int cards = 0;
-  for (int f = kFirstFoundation; f <= kLastFoundation; ++f) cards += position.Size(f);
-  return cards >= kDeckCards;
+  return position.Counter(kFoundationCards) >= kDeckCards;
 }
 
 }  // namespace model

@@ -8,7 +8,8 @@ namespace model {
 // regardless of suit, eight foundations built up by suit from the ace (either copy of a card
 // may continue either foundation of its suit), and a stock turned one card at a time onto a
 // waste, once through. Cards move one at a time, from the top of the waste or of a column;
-// foundation cards stay. Won when all 104 cards lie on the foundations.
+// foundation cards stay. Won when the 104th card has been put on a foundation (the counter
+// "foundationCards" reaches 104).
 //
 // The level decides what may go onto an empty column: 0 any card, 1 only a king. Deal treats
 // any level but 0 as 1.

@@ -190,7 +190,7 @@ void SpiderRules::Apply(Position& position, const Move& move) const {
 }
 
 bool SpiderRules::IsWon(const Position& position) const {
-  return position.Size(kDiscard) >= kRunsToWin * kRunLength;
+  return position.Counter(kRunsRemoved) >= kRunsToWin;
 }
 
 }  // namespace model

@@ -10,7 +10,7 @@ namespace model {
 // the top, and an empty column takes any card or run. A complete run, king to ace of one suit,
 // on top of a column goes to the discard pile at once (the ace first, the king last), whether
 // it was completed by a move or by the stock, and the column's new top card is turned up.
-// Won when the eighth run lies on the discard pile.
+// Won when the eighth run has been removed (the counter "runsRemoved" reaches 8).
 //
 // The stock deals only when every column holds a card, or when the columns hold fewer cards
 // between them than there are columns (then no deal could ever fill them all, and refusing

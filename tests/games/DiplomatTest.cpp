@@ -1,6 +1,7 @@
 #include "Diplomat.h"
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@ using D = Diplomat;
 
 class DiplomatGame : public position::GameFixture<Diplomat> {
  protected:
-  // Lays the piles with no card counted on the foundations.
+  // Lays the piles with no card counted on the foundations, played at the game's level.
   void LayPosition(const std::vector<position::Pile>& piles) {
     Lay(piles);
-    game.RestoreCounters(std::vector<int32_t>{0});
+    position::SetCounter(game, "foundationCards", 0);
+    position::SetCounter(game, "level", game.GetLevel());
     host.beeps = 0;
     host.statuses.clear();
   }
@@ -68,23 +70,46 @@ TEST_F(DiplomatGame, TheModelDealsWhatTheSeededDeckDeals) {
   }
 }
 
-TEST_F(DiplomatGame, NewGameLaysTheModelsDealCellByCell) {
-  const model::DiplomatRules rules;
+TEST_F(DiplomatGame, NewGameLaysTheModelsDealForTheDealNumberAndLevel) {
+  const model::Rules& rules = *game.GetRules();
   for (uint32_t seed : {3u, 77u}) {
     for (int level : {D::kNormal, D::kHard}) {
-      deck.Seed(seed);
+      table.SetNextDealNumber(seed);
       host.levelAnswer = level;
       game.NewGame();
-      const model::Position p = rules.Deal(seed, level);
-      for (int c = 0; c < D::kCellCount; ++c) {
-        ASSERT_EQ(Cell(c).GetCount(), p.Size(c)) << c;
-        for (int i = 0; i < p.Size(c); ++i) {
-          EXPECT_EQ(testkit::FaceIndex(deck, At(c, i).GetCard()), p.At(c, i).FaceIndex()) << c << " " << i;
-          EXPECT_EQ(At(c, i).GetFrontUp(), p.At(c, i).FaceUp()) << c << " " << i;
-        }
-      }
+      EXPECT_EQ(game.GetPosition(), rules.Deal(seed, level)) << seed << " " << level;
+      EXPECT_TRUE(position::CellsShowPosition(game, table));
     }
   }
+}
+
+// Seeded deals at both levels played by random legal moves of the model, each made as a
+// player makes it (a click on the stock, a drag of the card): the table ends in the model's
+// position every time and shows it card for card.
+TEST_F(DiplomatGame, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(11);
+  std::vector<model::Move> moves;
+  int made = 0;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    table.SetNextDealNumber(seed);
+    host.levelAnswer = int(seed % 2);
+    game.NewGame();
+    table.Paint();
+    for (int step = 0; step < 80; ++step) {
+      rules.LegalMoves(game.GetPosition(), moves);
+      if (moves.empty()) break;
+      const model::Move move = moves[random() % moves.size()];
+      model::Position expected = game.GetPosition();
+      rules.Apply(expected, move);
+      if (move.kind == model::MoveKind::TurnStock) position::ClickOn(table, Top(D::kStock));
+      else position::DragTo(table, At(move.from, move.index), move.to);
+      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
+      ++made;
+    }
+  }
+  EXPECT_GT(made, 300);
 }
 
 TEST_F(DiplomatGame, LayoutForEveryCardSize) {
@@ -289,13 +314,14 @@ TEST_F(DiplomatGame, WholeGameEndsWithTheHundredAndFourthFoundationCard) {
   for (int f = D::kFirstFoundation; f <= D::kLastFoundation; ++f) EXPECT_EQ(Cell(f).GetCount(), 13);
 }
 
-TEST_F(DiplomatGame, CountersRoundTrip) {
+TEST_F(DiplomatGame, UndoTakesBackAFoundationCardWithItsCount) {
   LayPosition({{D::kFirstColumn, "AC"}});
-  const std::vector<int32_t> before = game.SaveCounters();
   position::DragTo(table, Top(D::kFirstColumn), D::kFirstFoundation);
   ASSERT_EQ(game.GetFoundationCards(), 1);
-  game.RestoreCounters(before);
+  ASSERT_TRUE(table.Undo());
   EXPECT_EQ(game.GetFoundationCards(), 0);
+  EXPECT_EQ(Pile(D::kFirstColumn), "AC");
+  EXPECT_EQ(Pile(D::kFirstFoundation), "");
 }
 
 }  // namespace

@@ -117,6 +117,34 @@ inline void DoubleClickOn(GameTable& table, const CardWrapper& w) {
   table.Paint();
 }
 
+// Sets the counter `name` ("runsRemoved") of a game on the model in its current position, as a
+// deal in progress would have it: for positions laid by hand.
+inline void SetCounter(CardGame& game, const char* name, int32_t value) {
+  const int index = game.GetRules() ? game.GetRules()->CounterIndex(name) : -1;
+  ASSERT_GE(index, 0) << "no counter " << name;
+  model::Position p = game.GetPosition();
+  p.SetCounter(index, value);
+  game.SetPosition(p);
+}
+
+// Whether every cell of a game on the model holds the sprites of its pile's cards, in order,
+// with their values, suits and faces.
+inline ::testing::AssertionResult CellsShowPosition(const CardGame& game, const GameTable& table) {
+  const model::Position& p = game.GetPosition();
+  for (int c = 0; c < p.PileCount(); ++c) {
+    const TableCell& cell = table.GetCell(c);
+    if (cell.GetCount() != p.Size(c)) return ::testing::AssertionFailure() << "cell " << c << " count";
+    for (int i = 0; i < p.Size(c); ++i) {
+      const model::CardId card = p.At(c, i);
+      const CardWrapper* w = cell.GetWrapper(i);
+      if (w != game.WrapperOf(card) || w->GetCard()->GetValue() != card.Value() ||
+          w->GetCard()->GetSuit() != card.Suit() || w->GetFrontUp() != card.FaceUp())
+        return ::testing::AssertionFailure() << "cell " << c << " card " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The indices of the cards of `cell` that are lifted (moving), bottom first.
 inline std::vector<int> MovingIndices(const TableCell& cell) {
   std::vector<int> lifted;

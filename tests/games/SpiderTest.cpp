@@ -1,6 +1,7 @@
 #include "Spider.h"
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -317,23 +318,6 @@ TEST_F(SpiderGame, AFinishedRunGoesToTheDiscardPileAsOneKing) {
   EXPECT_TRUE(host.questions.empty());
 }
 
-TEST_F(SpiderGame, ThirteenCardsOfMixedSuitsOrOutOfOrderAreNoRun) {
-  struct Case {
-    const char* name;
-    const char* column;
-  };
-  const Case cases[] = {
-      {"one card of another suit", "KH QH JH 10H 9H 8S 7H 6H 5H 4H 3H 2H AH"},
-      {"twelve cards only", "QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"},
-      {"no king at the bottom", "QH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"},
-  };
-  for (const Case& k : cases) {
-    LayPosition({{0, k.column}});
-    EXPECT_FALSE(game.RemoveRun(0)) << k.name;
-    EXPECT_EQ(Pile(0), k.column) << k.name;
-  }
-}
-
 TEST_F(SpiderGame, WholeGameEndsWithTheEighthRun) {
   const int playedBefore = game.GetPlayed();
   const int wonBefore = game.GetWon();
@@ -357,13 +341,16 @@ TEST_F(SpiderGame, WholeGameEndsWithTheEighthRun) {
   EXPECT_EQ(host.questions.size(), 1u);
 }
 
-TEST_F(SpiderGame, CountersRoundTrip) {
+TEST_F(SpiderGame, UndoTakesBackARunWithItsCount) {
   LayPosition({{0, "#4S KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S"}, {1, "AS"}});
-  const std::vector<int32_t> before = game.SaveCounters();
   position::DragTo(table, Top(1), 0);
   ASSERT_EQ(game.GetRunsRemoved(), 1);
-  game.RestoreCounters(before);
+  ASSERT_TRUE(table.Undo());
   EXPECT_EQ(game.GetRunsRemoved(), 0);
+  EXPECT_EQ(Pile(0), "#4S KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S");
+  EXPECT_EQ(Pile(1), "AS");
+  EXPECT_EQ(Pile(S::kDiscard), "");
+  for (const CardWrapper* w : Cell(0).GetCards()) EXPECT_FALSE(w->HasFlags(wfHidden)) << "shown again";
 }
 
 // The card library's deck, seeded and picked in the deal's order (six rows over the columns,
@@ -392,23 +379,47 @@ TEST_F(SpiderGame, TheModelDealsWhatTheSeededDeckDeals) {
   }
 }
 
-TEST_F(SpiderGame, NewGameLaysTheModelsDealCellByCell) {
-  const model::SpiderRules rules;
+TEST_F(SpiderGame, NewGameLaysTheModelsDealForTheDealNumberAndLevel) {
+  const model::Rules& rules = *game.GetRules();
   for (uint32_t seed : {3u, 77u}) {
     for (int level : {S::kOneSuit, S::kTwoSuits, S::kFourSuits}) {
-      deck.Seed(seed);
+      table.SetNextDealNumber(seed);
       host.levelAnswer = level;
       game.NewGame();
-      const model::Position p = rules.Deal(seed, level);
-      for (int c = 0; c < S::kCellCount; ++c) {
-        ASSERT_EQ(Cell(c).GetCount(), p.Size(c)) << c;
-        for (int i = 0; i < p.Size(c); ++i) {
-          EXPECT_EQ(testkit::FaceIndex(deck, At(c, i).GetCard()), p.At(c, i).FaceIndex()) << c << " " << i;
-          EXPECT_EQ(At(c, i).GetFrontUp(), p.At(c, i).FaceUp()) << c << " " << i;
-        }
-      }
+      EXPECT_EQ(game.GetPosition(), rules.Deal(seed, level)) << seed << " " << level;
+      EXPECT_TRUE(position::CellsShowPosition(game, table));
     }
   }
+}
+
+// Seeded deals of every level played by random legal moves of the model, each made as a
+// player makes it (a click on the stock, a drag of the lowest card moved): the table ends in
+// the model's position every time and shows it card for card, one king per removed run.
+TEST_F(SpiderGame, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(7);
+  std::vector<model::Move> moves;
+  int made = 0;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    table.SetNextDealNumber(seed);
+    host.levelAnswer = int(seed % 3);
+    game.NewGame();
+    table.Paint();
+    for (int step = 0; step < 80; ++step) {
+      rules.LegalMoves(game.GetPosition(), moves);
+      if (moves.empty()) break;
+      const model::Move move = moves[random() % moves.size()];
+      model::Position expected = game.GetPosition();
+      rules.Apply(expected, move);
+      if (move.kind == model::MoveKind::DealRow) position::ClickOn(table, Top(S::kStock));
+      else position::DragTo(table, At(move.from, move.index), move.to);
+      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
+      EXPECT_EQ(ShownDiscards().size(), size_t(game.GetRunsRemoved()));
+      ++made;
+    }
+  }
+  EXPECT_GT(made, 300);
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(SpiderUndo, MovesToAWinUndoneAndRedone) {
        {9, "QH"},
        {S::kStock, "#2H #3C #4C #5H #6C #7H #8C #9D #10D #AS"},
        {S::kDiscard, "#2S #3S"}});
-  game.RestoreCounters(std::vector<int32_t>{7});
+  position::SetCounter(game, "runsRemoved", 7);
   // The discard pile's cards as a removed run leaves them: all but the king hidden.
   for (CardWrapper* w : Base::Cell(S::kDiscard).GetCards()) w->AddFlags(wfHidden);
   PlayUndoRedo({
@@ -303,7 +303,7 @@ TEST_F(DiplomatUndo, MovesToAWinUndoneAndRedone) {
        {10, "KD QC"},
        {11, "10H"},
        {12, "4D"}});
-  game.RestoreCounters(std::vector<int32_t>{102});
+  position::SetCounter(game, "foundationCards", 102);
   PlayUndoRedo({
       {"stock: 9S to the waste", [&] { Click(D::kStock); }, true},
       {"drag 9S onto 10H", [&] { Drag(D::kWaste, 11); }, true},

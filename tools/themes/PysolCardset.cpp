@@ -92,7 +92,9 @@ bool PysolCardset::Draw(const std::string& folder, int width, int height, Deck& 
     load(TwoDigits(rank) + kSuitLetters[i / kRanks] + config.extension, face, true);
   }
   std::vector<std::string> backs{config.back};
-  backs.insert(backs.end(), config.backs.begin(), config.backs.end());
+  for (const std::string& back : config.backs) {
+    if (std::find(backs.begin(), backs.end(), back) == backs.end()) backs.push_back(back);
+  }
   // A cardset whose listed backs are all absent still has its back*.EXT pictures.
   for (const auto& [name, path] : files) {
     if (name.rfind("back", 0) == 0 && name.size() > config.extension.size() &&

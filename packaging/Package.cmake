@@ -7,7 +7,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zel-solitaire)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zel Solitaire developers")
-set(CPACK_PACKAGE_CONTACT "The Zel Solitaire developers <zel-solitaire@users.noreply.github.com>")
+# A placeholder address until the project names its maintainers' one.
+set(CPACK_PACKAGE_CONTACT "The Zel Solitaire developers <maintainers@zel-solitaire.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "patience card games with exchangeable decks")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zel Solitaire plays six patience games (Klondike, Free Cell, Spider, Monte Carlo, Pyramid,

@@ -39,14 +39,14 @@ void Spider::DecorateCell(int cell) {
 void Spider::CardClick(CardWrapper*, int cell, int) {
   if (cell != kStock) return;
   const model::Verdict verdict = MakeMove(model::Move::Of(model::MoveKind::DealRow));
-  if (!verdict && !verdict.message.empty()) {
-    // The text stays until another replaces it; a deal writes none.
+  if (verdict) {
+    // A deal writes no status text: a refusal's text stays until another replaces it.
+    table_.RequestRepaint();
+    CheckWin();
+  } else if (!verdict.message.empty()) {
     table_.StatusMsg(verdict.message);
     table_.Beep();
-    return;
   }
-  table_.RequestRepaint();
-  CheckWin();
 }
 
 void Spider::CardMouseDown(CardWrapper*, int cell, int index, int, int) {

@@ -3,63 +3,58 @@
 #include <cstdint>
 
 #include "CardGame.h"
+#include "MonteCarloRules.h"
 
-class Card;
-
-// Monte Carlo: 25 cards face up in a 5 x 5 grid, the other 27 in a stock. The player removes
-// two cards of equal value that touch across a side or a corner, by clicking one and then the
-// other; a click on the stock closes the gaps of the grid in reading order and fills the freed
-// places from the stock. Won when all 26 pairs are removed.
-// Its state is its cells (the selected card carries wfSelected) plus `pairsRemoved`,
-// `selectionActive` and `selectedCell`.
+// Monte Carlo on the table: the rules are model::MonteCarloRules; this view turns the player's
+// clicks into its moves and keeps the selection, which is no part of the position. A click on
+// a grid card selects it, deselects it, or pairs it with the selected card (a refused pair
+// beeps and keeps the selection); a click on the stock (its card or its empty frame) closes up
+// the grid, and a selected card keeps its frame as it moves to its new place.
+// The selected card carries wfSelected; `selectionActive` and `selectedCell` say where it is.
 class MonteCarlo : public CardGame {
  public:
-  static constexpr int kGridSide = 5;
-  static constexpr int kFirstGrid = 0;
-  static constexpr int kLastGrid = 24;
-  static constexpr int kGridCells = kGridSide * kGridSide;
-  static constexpr int kStock = 25;
-  static constexpr int kRemoved = 26;
-  static constexpr int kCellCount = 27;
-  static constexpr int kPairsToWin = 26;
-  static constexpr const char* kStatusPrefix = "Pairs removed: ";
+  using Rules = model::MonteCarloRules;
+  static constexpr int kGridSide = Rules::kGridSide;
+  static constexpr int kFirstGrid = Rules::kFirstGrid;
+  static constexpr int kLastGrid = Rules::kLastGrid;
+  static constexpr int kGridCells = Rules::kGridCells;
+  static constexpr int kStock = Rules::kStock;
+  static constexpr int kRemoved = Rules::kRemoved;
+  static constexpr int kCellCount = Rules::kPileCount;
+  static constexpr int kPairsToWin = Rules::kPairsToWin;
 
   MonteCarlo(Deck& deck, GameTable& table, int cardWidth, int cardHeight);
 
+  // The deal, then no card selected and "Pairs removed: 0".
+  void NewGame() override;
   void CreateCells() override;
-  void Deal() override;
   void Layout() override;
-  // The stock (its card or its empty frame): Consolidate, then Refill; a card that was selected
-  // stays selected and follows its card to its new cell. A grid card: select it, deselect it,
-  // or pair it with the selected card (a refused pair beeps and keeps the selection); then the
-  // status text and the win test. The removed pile ignores clicks.
+  // The stock (its card or its empty frame): CloseUp when it changes the position. A grid
+  // card: select it, deselect it, or pair it with the selected card; then the status text and
+  // the win test. The removed pile ignores clicks.
   void CardClick(CardWrapper* wrapper, int cell, int index) override;
 
+  // pairsRemoved (the position's counter), then the selection: `selectionActive` and
+  // `selectedCell`.
   std::vector<int32_t> SaveCounters() const override;
   void RestoreCounters(std::span<const int32_t> counters) override;
-  // `selectionActive` and `selectedCell` describe the selection only.
   bool IsSelectionCounter(int index) const override;
   // After an undo or redo: no card selected, "Pairs removed: " with the restored count.
   void PositionRestored() override;
 
-  int32_t GetPairsRemoved() const { return pairsRemoved_; }
+  int32_t GetPairsRemoved() const;
   bool IsSelectionActive() const { return selectionActive_; }
   int32_t GetSelectedCell() const { return selectedCell_; }
 
-  // Whether two grid cells touch across a side or a corner (a cell does not touch itself).
-  static bool Touch(int a, int b);
-  // Moves the grid's cards forward in reading order so that all gaps come last.
-  void Consolidate();
-  // Fills the grid's empty cells in order from the stock, face up, while the stock lasts.
-  void Refill();
-
-  static bool IsGrid(int cell) { return cell >= kFirstGrid && cell <= kLastGrid; }
+  static bool Touch(int a, int b) { return Rules::Touch(a, b); }
+  static bool IsGrid(int cell) { return Rules::IsGrid(cell); }
 
  private:
   void TryPair(int cell, CardWrapper& card);
+  void Select(int cell, CardWrapper& card);
+  void ClearSelection();
   void ShowCount();
 
-  int32_t pairsRemoved_ = 0;
   bool selectionActive_ = false;
   int32_t selectedCell_ = 0;
 };

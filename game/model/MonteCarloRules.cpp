@@ -137,7 +137,7 @@ void MonteCarloRules::Apply(Position& position, const Move& move) const {
 bool MonteCarloRules::CanLift(const Position&, int, int) const { return false; }
 
 bool MonteCarloRules::IsWon(const Position& position) const {
-  return position.Size(kRemoved) == 2 * kPairsToWin;
+  return position.Counter(kPairsRemoved) >= kPairsToWin;
 }
 
 std::string MonteCarloRules::StatusText(const Position& position) const {

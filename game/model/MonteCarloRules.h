@@ -8,8 +8,8 @@ namespace model {
 // other 27 face down in a stock. A pair of cards of one value whose grid places touch across a
 // side or a corner leaves the game for the removed pile. Closing up moves the grid's cards
 // forward in reading order so that every gap comes last, then fills the gaps from the stock,
-// face up, while it lasts; it is a move only where it changes the position. Won when all 52
-// cards lie on the removed pile. No card is ever lifted.
+// face up, while it lasts; it is a move only where it changes the position. Won when the 26th
+// pair is removed. No card is ever lifted.
 class MonteCarloRules : public Rules {
  public:
   static constexpr int kGridSide = 5;
@@ -20,7 +20,8 @@ class MonteCarloRules : public Rules {
   static constexpr int kRemoved = 26;
   static constexpr int kPileCount = 27;
   static constexpr int kPairsToWin = 26;
-  // Counter: the pairs on the removed pile (shown to the player; derived from that pile).
+  // Counter: the pairs removed, shown to the player; the 26th wins. In a dealt game it is half
+  // the removed pile, so it takes no part in the packed form.
   static constexpr int kPairsRemoved = 0;
 
   static bool IsGrid(int pile) { return pile >= kFirstGrid && pile <= kLastGrid; }

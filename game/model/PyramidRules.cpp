@@ -165,7 +165,9 @@ void PyramidRules::Apply(Position& position, const Move& move) const {
 
 bool PyramidRules::CanLift(const Position&, int, int) const { return false; }
 
-bool PyramidRules::IsWon(const Position& position) const { return position.Size(kRemoved) == kCardsToWin; }
+bool PyramidRules::IsWon(const Position& position) const {
+  return position.Counter(kCardsRemoved) >= kCardsToWin;
+}
 
 std::string PyramidRules::StatusText(const Position& position) const {
   return "Cards removed: " + std::to_string(position.Counter(kCardsRemoved));

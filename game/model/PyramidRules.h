@@ -12,8 +12,8 @@ namespace model {
 // face up and turns the next one up; once the stock is empty the waste is turned back onto it
 // in its first order, any number of times. Two free cards whose values add up to 13 leave the
 // game together, a king by itself wherever it lies (even covered). Free are the stock's and the
-// waste's top cards, the bottom row, and a card whose two covering cards are gone. Won when all
-// 52 cards are removed. No card is ever lifted.
+// waste's top cards, the bottom row, and a card whose two covering cards are gone. Won when the
+// 52nd card is removed. No card is ever lifted.
 class PyramidRules : public Rules {
  public:
   static constexpr int kRows = 7;
@@ -30,7 +30,8 @@ class PyramidRules : public Rules {
   // The first pile of each row; row r holds piles kRowStart[r] .. kRowStart[r] + r, and the
   // card k of row r is covered by cards k and k + 1 of row r + 1.
   static constexpr std::array<int, kRows> kRowStart = {0, 1, 3, 6, 10, 15, 21};
-  // Counter: the cards on the removed pile (shown to the player; derived from that pile).
+  // Counter: the cards removed, shown to the player; the 52nd wins. In a dealt game it is the
+  // size of the removed pile, so it takes no part in the packed form.
   static constexpr int kCardsRemoved = 0;
 
   static bool IsPyramid(int pile) { return pile >= kFirstPyramid && pile <= kLastPyramid; }

@@ -6,7 +6,9 @@
 
 #include "Card.h"
 #include "Klondike.h"
+#include "MonteCarlo.h"
 #include "Position.h"
+#include "Pyramid.h"
 
 namespace {
 
@@ -60,6 +62,102 @@ TEST_F(KlondikeAgreement, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
       Perform(move);
       ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
       ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ++made;
+    }
+  }
+  EXPECT_GT(made, 300);
+}
+
+class MonteCarloAgreement : public position::GameFixture<MonteCarlo> {
+ protected:
+  // The clicks a player makes for `move`: both cards of a pair, or the stock.
+  void Perform(const model::Move& move) {
+    if (move.kind == model::MoveKind::RemovePair) {
+      position::ClickOn(table, Top(move.from));
+      position::ClickOn(table, Top(move.to));
+    } else if (Cell(MonteCarlo::kStock).GetCount() > 0) {
+      position::ClickOn(table, Top(MonteCarlo::kStock));
+    } else {
+      position::ClickCell(table, MonteCarlo::kStock);
+    }
+  }
+};
+
+TEST_F(MonteCarloAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(5);
+  std::vector<model::Move> moves;
+  int made = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    table.SetNextDealNumber(seed);
+    game.NewGame();
+    table.Paint();
+    ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
+    ASSERT_TRUE(CellsShow(game, table));
+    for (int step = 0; step < 60; ++step) {
+      rules.LegalMoves(game.GetPosition(), moves);
+      if (moves.empty() || rules.IsWon(game.GetPosition())) break;
+      const model::Move move = moves[random() % moves.size()];
+      model::Position expected = game.GetPosition();
+      rules.Apply(expected, move);
+      Perform(move);
+      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ASSERT_FALSE(game.IsSelectionActive());
+      ++made;
+    }
+  }
+  EXPECT_GT(made, 200);
+}
+
+class PyramidAgreement : public position::GameFixture<Pyramid> {
+ protected:
+  // The clicks a player makes for `move`: a king, both cards of a pair, a double-click on the
+  // stock, or a click on the empty stock's frame.
+  void Perform(const model::Move& move) {
+    switch (move.kind) {
+      case model::MoveKind::RemoveOne:
+        position::ClickOn(table, Top(move.from));
+        break;
+      case model::MoveKind::RemovePair:
+        position::ClickOn(table, Top(move.from));
+        position::ClickOn(table, Top(move.to));
+        break;
+      case model::MoveKind::TurnStock:
+        position::DoubleClickOn(table, Top(Pyramid::kStock));
+        break;
+      default:
+        position::ClickCell(table, Pyramid::kStock);
+        break;
+    }
+  }
+};
+
+TEST_F(PyramidAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(5);
+  std::vector<model::Move> moves;
+  int made = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    table.SetNextDealNumber(seed);
+    game.NewGame();
+    table.Paint();
+    ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
+    ASSERT_TRUE(CellsShow(game, table));
+    for (int step = 0; step < 80; ++step) {
+      rules.LegalMoves(game.GetPosition(), moves);
+      // A double-click's first click takes a king on the stock away by itself.
+      const model::Position& now = game.GetPosition();
+      if (!now.Empty(Pyramid::kStock) && now.Top(Pyramid::kStock).Value() == model::kKing)
+        std::erase(moves, model::Move::Of(model::MoveKind::TurnStock));
+      if (moves.empty() || rules.IsWon(now)) break;
+      const model::Move move = moves[random() % moves.size()];
+      model::Position expected = now;
+      rules.Apply(expected, move);
+      Perform(move);
+      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ASSERT_EQ(game.GetSelected(), nullptr);
       ++made;
     }
   }

@@ -91,23 +91,6 @@ TEST_F(MonteCarloGame, LayoutForEveryCardSize) {
   for (int c = 0; c < M::kCellCount; ++c) EXPECT_EQ(Cell(c).GetStyle(), TableCell::kStyleFramed);
 }
 
-TEST(MonteCarloRules, CellsTouchAcrossASideOrACorner) {
-  struct Case {
-    int a, b;
-    bool touch;
-  };
-  const Case cases[] = {
-      {0, 1, true},   {0, 5, true},   {0, 6, true},   {4, 5, false},  {9, 10, false},
-      {0, 2, false},  {0, 10, false}, {12, 6, true},  {12, 8, true},  {12, 16, true},
-      {12, 18, true}, {12, 11, true}, {12, 13, true}, {12, 12, false}, {24, 18, true},
-      {24, 23, true}, {20, 24, false}, {3, 9, true},  {3, 10, false},
-  };
-  for (const Case& k : cases) {
-    EXPECT_EQ(MonteCarlo::Touch(k.a, k.b), k.touch) << k.a << " " << k.b;
-    EXPECT_EQ(MonteCarlo::Touch(k.b, k.a), k.touch) << k.b << " " << k.a;
-  }
-}
-
 TEST_F(MonteCarloGame, PairsOfOneValueThatTouchAreRemoved) {
   struct Case {
     const char* name;
@@ -218,7 +201,8 @@ TEST_F(MonteCarloGame, TheSelectionFollowsItsCardWhenTheStockCloses) {
   ClickCard(5);
   EXPECT_EQ(host.beeps, 0);
   EXPECT_EQ(game.GetPairsRemoved(), 1);
-  EXPECT_EQ(Pile(M::kRemoved), "9H 9C");
+  // A pair goes to the removed pile in the order of its places, whichever was clicked first.
+  EXPECT_EQ(Pile(M::kRemoved), "9C 9H");
 }
 
 TEST_F(MonteCarloGame, TheSelectionSurvivesAStockClickThatMovesNothing) {

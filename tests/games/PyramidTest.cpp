@@ -110,26 +110,6 @@ TEST_F(PyramidGame, LayoutForEveryCardSize) {
   }
 }
 
-TEST_F(PyramidGame, ACardIsFreeWhenBothCardsBelowItAreGone) {
-  struct Case {
-    int cell;
-    std::vector<int> emptied;
-    bool free;
-  };
-  const Case cases[] = {
-      {4, {7, 8}, true},   {4, {7}, false},   {4, {8}, false},   {0, {1, 2}, true},
-      {0, {2}, false},     {20, {26, 27}, true}, {20, {26}, false}, {14, {19, 20}, true},
-      {14, {20, 21}, false}, {21, {}, true},  {27, {}, true},    {P::kStock, {}, true},
-      {P::kWaste, {}, true},
-  };
-  for (const Case& k : cases) {
-    LayPyramid({"KS", "6S 5S", "4S 3S 2S", "AS 6H 5H KH", "4H 3H 2H AH 6D", "5D 4D 3D 2D AD KD",
-                "6C 5C 4C 3C 2C AC KC"});
-    for (int c : k.emptied) Cell(P::kRemoved).AddCard(&Top(c));
-    EXPECT_EQ(game.IsFree(k.cell), k.free) << k.cell;
-  }
-}
-
 TEST_F(PyramidGame, TwoFreeCardsAddingUpToThirteenAreRemoved) {
   struct Case {
     const char* first;
@@ -328,9 +308,10 @@ TEST_F(PyramidGame, CountersRoundTripWithTheSelection) {
   const std::vector<int32_t> selected = game.SaveCounters();
   ClickCard(21);
   ASSERT_EQ(game.GetCardsRemoved(), 2);
-  // Put the cards back where they were, as a snapshot would, and restore the counters.
+  // Put the cards back where they were, take that position, and restore the counters.
   Cell(27).AddCard(&At(P::kRemoved, 0));
   Cell(21).AddCard(&At(P::kRemoved, 0));
+  game.TakePositionFromTable();
   Cell(27).GetWrapper(0)->AddFlags(wfSelected);
   game.RestoreCounters(selected);
   EXPECT_EQ(game.GetCardsRemoved(), 0);

@@ -10,6 +10,8 @@
 #include "StatsStore.h"
 #include "TableCell.h"
 #include "Dealer.h"
+#include "GameRegistry.h"
+#include "TableHost.h"
 
 namespace {
 // A count stops at the largest value instead of wrapping.
@@ -59,7 +61,7 @@ void CardGame::NewGame() {
   table_.Clear();
   deck_.Shuffle();
   CreateCells();
-  if (rules_) DealNumber(table_.NextDealNumber());
+  if (rules_) DealNumber(table_.NextDealNumber(info_ ? info_->RandomDealLimit() : 999'999'999u));
   else Deal();
   Layout();
   table_.RequestRepaint();
@@ -69,6 +71,7 @@ void CardGame::Deal() {}
 
 void CardGame::SetRules(const model::Rules* rules) {
   rules_ = rules;
+  info_ = model::GameNamed(name_);
   if (rules_) position_ = rules_->EmptyPosition();
 }
 
@@ -95,7 +98,8 @@ CardWrapper* CardGame::WrapperOf(model::CardId card) const {
 void CardGame::DealNumber(uint32_t number) {
   if (!rules_) return;
   dealNumber_ = number;
-  position_ = rules_->Deal(number, GetDealLevel());
+  position_ = info_ && &info_->rules == rules_ ? info_->DealFor(number, GetDealLevel())
+                                              : rules_->Deal(number, GetDealLevel());
   wrappers_.assign(kIdentities, nullptr);
   for (int p = 0; p < position_.PileCount() && p < table_.GetCellCount(); ++p) {
     for (model::CardId card : position_.Pile(p)) {
@@ -105,6 +109,7 @@ void CardGame::DealNumber(uint32_t number) {
     }
   }
   ShowPosition();
+  table_.GetHost().DealStarted();
 }
 
 void CardGame::SetPosition(const model::Position& position) {

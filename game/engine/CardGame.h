@@ -9,6 +9,10 @@
 #include "Position.h"
 #include "Rules.h"
 
+namespace model {
+struct GameInfo;
+}
+
 class Card;
 class CardWrapper;
 class Deck;
@@ -97,8 +101,9 @@ class CardGame {
   uint32_t GetDealNumber() const { return dealNumber_; }
   // The level a deal is dealt at (Rules::Deal). Base: 0.
   virtual int GetDealLevel() const { return 0; }
-  // Deals the model's deal for `number`: one new sprite per card, laid into the cells in pile
-  // order (so the z-order is the dealing order), then every cell shown as the position says.
+  // Deals the game's deal of `number` (model::GameInfo::DealFor): one new sprite per card, laid
+  // into the cells in pile order, then every cell shown as the position says; the host hears
+  // of the new deal (TableHost::DealStarted).
   void DealNumber(uint32_t number);
   // Replaces the position (one of the same game and deal: the same cards) and shows it.
   void SetPosition(const model::Position& position);
@@ -194,6 +199,7 @@ class CardGame {
   Card* FaceOf(model::CardId card) const;
 
   const model::Rules* rules_ = nullptr;
+  const model::GameInfo* info_ = nullptr;
   model::Position position_;
   uint32_t dealNumber_ = 0;
   // The sprite of each card, by the card's identity bits (value, suit, copy).

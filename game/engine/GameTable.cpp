@@ -65,13 +65,13 @@ void GameTable::Clear() {
   dealPending_ = false;
 }
 
-uint32_t GameTable::NextDealNumber() {
+uint32_t GameTable::NextDealNumber(uint32_t limit) {
   if (nextDealNumber_) {
     const uint32_t number = *nextDealNumber_;
     nextDealNumber_.reset();
     return number;
   }
-  return dealNumbers_();
+  return 1 + dealNumbers_() % (limit == 0 ? 1 : limit);
 }
 
 void GameTable::SetSize(int width, int height) {

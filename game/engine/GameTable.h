@@ -144,8 +144,8 @@ class GameTable {
   // ---- Deal numbers ----
   // The number of the next deal: the one set by SetNextDealNumber if any, else the value of
   // the environment variable ZEL_SEED for the first deal of the run when it is set, else a
-  // number drawn from a generator seeded from the clock (or from ZEL_SEED).
-  uint32_t NextDealNumber();
+  // number from 1 to `limit` drawn from a generator seeded from the clock (or from ZEL_SEED).
+  uint32_t NextDealNumber(uint32_t limit = 999'999'999u);
   void SetNextDealNumber(uint32_t number) { nextDealNumber_ = number; }
 
   // ---- Undo and redo ----

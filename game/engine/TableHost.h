@@ -43,6 +43,9 @@ class TableHost {
   // or `preset` unchanged when the dialog was closed otherwise.
   virtual int AskDiplomatLevel(int preset) = 0;
 
+  // A new deal lies on the table (its number is the game's GetDealNumber). Base: nothing.
+  virtual void DealStarted() {}
+
   // GameTable::CanUndo or GameTable::CanRedo has changed (for the window's Undo and Redo
   // items). Base: nothing.
   virtual void HistoryChanged() {}

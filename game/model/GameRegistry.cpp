@@ -32,7 +32,8 @@ const LevelChoice kDiplomatLevels[] = {
 // In type order: the type is the menu order and the stored "Game" value.
 const GameInfo kGames[] = {
     {0, "Klondike", "&Klondike", kKlondike},
-    {1, "Free Cell", "&Free Cell", kFreeCell},
+    {1, "Free Cell", "&Free Cell", kFreeCell, nullptr, {}, 0, 0, false, FreeCellRules::DealClassic,
+     FreeCellRules::kFirstClassicDeal, FreeCellRules::kLastClassicDeal},
     {2, "Spider", "&Spider", kSpider, "Spider - Zel Solitaire", kSpiderLevels, 243, 127, false},
     {3, "Monte Carlo", "&Monte Carlo", kMonteCarlo},
     {4, "Pyramid", "&Pyramid", kPyramid},
@@ -43,6 +44,11 @@ const GameInfo kGames[] = {
 }  // namespace
 
 std::span<const GameInfo> Games() { return kGames; }
+
+Position GameInfo::DealFor(uint32_t number, int level) const {
+  if (numberedDeal && number >= firstNumbered && number <= lastNumbered) return numberedDeal(number);
+  return rules.Deal(number, level);
+}
 
 const GameInfo* GameOfType(int type) {
   for (const GameInfo& game : kGames)

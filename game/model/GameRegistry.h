@@ -31,7 +31,19 @@ struct GameInfo {
   int levelDialogHeight = 0;
   bool levelCloseBox = false;
 
+  // Numbers first .. last that deal a game's own numbered deals (Free Cell's classic ones)
+  // rather than the model's generator; none when `numberedDeal` is nullptr.
+  Position (*numberedDeal)(uint32_t number) = nullptr;
+  uint32_t firstNumbered = 0;
+  uint32_t lastNumbered = 0;
+
   bool HasLevels() const { return !levels.empty(); }
+  // The deal of number `number` at `level`: the numbered deal where the game has one for the
+  // number, else Rules::Deal. The same number deals the same cards in every version.
+  Position DealFor(uint32_t number, int level) const;
+  // The largest number a random deal takes: the numbered deals where the game has them (so a
+  // random Free Cell deal is a classic one), else 999,999,999 (at most nine digits to read).
+  uint32_t RandomDealLimit() const { return numberedDeal ? lastNumbered : 999'999'999u; }
   // "Games/" + name: the settings key of the game's statistics and level.
   std::string StatsKey() const { return std::string("Games/") + name; }
   // "Rules/" + name + ".txt", relative to the data folder.

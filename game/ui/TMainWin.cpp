@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -33,6 +34,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -40,6 +42,8 @@
 namespace {
 
 constexpr int kStatusGameWidth = 120;
+// Deal numbers a player can enter: every number a random deal takes.
+constexpr uint32_t kMaxDealNumber = 999'999'999u;
 constexpr char kSettingsKey[] = "";  // the top level of ZelSoftware/ZelSolitaire
 constexpr char kUpdateSettingsKey[] = "Software\\ZelSoftware\\ZelSolitaire";
 constexpr char kProductName[] = "Zel Solitaire";
@@ -81,6 +85,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   connect(table_, &TableWidget::StatusChanged, this, &TMainWin::ShowStatus);
   connect(table_, &TableWidget::TableResized, this, [this] { layout()->activate(); });
   connect(table_, &TableWidget::UndoStateChanged, this, &TMainWin::UpdateUndoItems);
+  connect(table_, &TableWidget::DealChanged, this, &TMainWin::ShowGameName);
   if (qEnvironmentVariableIsSet("ZEL_TRACE_STARTUP")) {
     connect(table_, &TableWidget::FirstDealPainted, this, [] {
       const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -130,6 +135,10 @@ void TMainWin::BuildMenus() {
   redoAction_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   redoAction_->setEnabled(false);
+  gameMenu->addAction(tr("Select &deal..."), this, &TMainWin::SelectDealClick)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  gameMenu->addAction(tr("Re&play this deal"), this, &TMainWin::ReplayDealClick)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   gameMenu->addSeparator();
   gameMenu->addAction(tr("&Statistics..."), this, &TMainWin::Statistics1Click);
   gameMenu->addSeparator();
@@ -193,7 +202,7 @@ void TMainWin::BuildStatusBar() {
   statusBar()->setSizeGripEnabled(false);
   statusGame_ = new QLabel(this);
   statusGame_->setObjectName("StatusGame");
-  statusGame_->setFixedWidth(kStatusGameWidth);
+  statusGame_->setMinimumWidth(kStatusGameWidth);
   statusText_ = new QLabel(this);
   statusText_->setObjectName("StatusText");
   statusBar()->addWidget(statusGame_);
@@ -335,7 +344,7 @@ void TMainWin::CreateGame(bool deal) {
   ShowStatus(QString());
   table.SetGame(game_.get());
   if (game_) {
-    statusGame_->setText(QString::fromStdString(game_->GetName()));
+    ShowGameName();
     game_->ReadStats();
     if (deal) game_->NewGame();
   } else {
@@ -352,6 +361,32 @@ QString TMainWin::GetStatusText() const { return statusText_->text(); }
 
 void TMainWin::RestartClick() {
   if (game_) game_->NewGame();
+}
+
+void TMainWin::ShowGameName() {
+  if (!game_) return;
+  QString text = QString::fromStdString(game_->GetName());
+  if (game_->GetRules() && game_->GetDealNumber() != 0)
+    text += QStringLiteral(" #%1").arg(game_->GetDealNumber());
+  statusGame_->setText(text);
+}
+
+void TMainWin::SelectDealClick() {
+  if (!game_ || !game_->GetRules()) return;
+  bool ok = false;
+  const int number =
+      QInputDialog::getInt(this, tr("Select deal - Zel Solitaire"), tr("Deal number:"),
+                           int(std::min<uint32_t>(game_->GetDealNumber(), kMaxDealNumber)), 1,
+                           int(kMaxDealNumber), 1, &ok);
+  if (!ok) return;
+  table_->GetTable().SetNextDealNumber(uint32_t(number));
+  game_->NewGame();
+}
+
+void TMainWin::ReplayDealClick() {
+  if (!game_ || !game_->GetRules() || game_->GetDealNumber() == 0) return;
+  table_->GetTable().SetNextDealNumber(game_->GetDealNumber());
+  game_->NewGame();
 }
 
 void TMainWin::UndoClick() {

@@ -113,6 +113,10 @@ class TMainWin : public QMainWindow {
 
  public slots:
   void RestartClick();
+  // "Select deal..." asks for a deal number and deals it; "Replay this deal" deals the
+  // current number again from its start. Both count as played like any deal.
+  void SelectDealClick();
+  void ReplayDealClick();
   // Take the last move back, or make the last move taken back again (GameTable::Undo/Redo).
   void UndoClick();
   void RedoClick();
@@ -137,6 +141,8 @@ class TMainWin : public QMainWindow {
  private:
   void BuildMenus();
   void BuildStatusBar();
+  // The first status panel: the game's name and, for a game dealt by number, " #" and it.
+  void ShowGameName();
   void LoadSettings();
   // Replaces the game by one of the current game type; `deal` runs its first NewGame.
   void CreateGame(bool deal = true);

@@ -101,6 +101,8 @@ int TableWidget::AskDiplomatLevel(int preset) {
 
 void TableWidget::HistoryChanged() { emit UndoStateChanged(); }
 
+void TableWidget::DealStarted() { emit DealChanged(); }
+
 void TableWidget::ComposeIfNeeded() {
   if (dragFrameValid_) return;  // the drag steps keep the table's bitmap current
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&

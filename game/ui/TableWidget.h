@@ -48,6 +48,7 @@ class TableWidget : public QWidget, public TableHost {
   int AskSpiderLevel(int preset) override;
   int AskDiplomatLevel(int preset) override;
   void HistoryChanged() override;
+  void DealStarted() override;
 
  signals:
   // A status text of the game for the main window's second status panel.
@@ -58,6 +59,8 @@ class TableWidget : public QWidget, public TableHost {
   void FirstDealPainted();
   // GameTable::CanUndo or GameTable::CanRedo has changed.
   void UndoStateChanged();
+  // A new deal lies on the table.
+  void DealChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

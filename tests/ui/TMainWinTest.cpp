@@ -18,6 +18,9 @@
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QDir>
 #include <QKeySequence>
 #include <QMenu>
@@ -87,7 +90,8 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
   };
   const QList<QAction*> top = win.menuBar()->actions();
   EXPECT_EQ(captions(top[0]->menu()),
-            QStringList({"&Restart", "&Undo", "&Redo", "-", "&Statistics...", "-", "E&xit"}));
+            QStringList({"&Restart", "&Undo", "&Redo", "Select &deal...", "Re&play this deal", "-",
+                         "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
                                                    "Open &deck...", "&Recent decks"}));
   EXPECT_EQ(captions(top[2]->menu()),
@@ -164,7 +168,7 @@ TEST_F(MainWinTest, FirstStartWithAnEmptyStore) {
   EXPECT_FALSE(SettingExists("FirstRun"));  // construction writes nothing
 
   win.show();
-  EXPECT_EQ(win.GetStatusGame(), "Klondike");
+  EXPECT_TRUE(win.GetStatusGame().startsWith("Klondike #")) << win.GetStatusGame().toStdString();
   EXPECT_FALSE(about_->isVisible());
   ASSERT_TRUE(WaitFor([&] { return about_->isVisible(); }, 1000));
   EXPECT_EQ(ReadSetting("FirstRun").toInt(), 0);
@@ -380,6 +384,50 @@ TEST_F(MainWinTest, UpdateCheckOnRequestSaysWhatHappened) {
 
 // ---- With a dealt game ----
 
+// Every deal has a number, shown beside the game's name; Replay deals it again from its start,
+// Select deal deals the number entered; both count as played.
+TEST_F(MainWinTest, DealNumbersAreShownReplayedAndSelected) {
+  setenv("ZEL_SEED", "4711", 1);
+  TMainWin& win = Create();
+  unsetenv("ZEL_SEED");
+  win.show();
+  CardGame* game = win.GetGame();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(win.GetStatusGame(), "Klondike #4711");
+  const QList<QAction*> items = win.menuBar()->actions()[0]->menu()->actions();
+  EXPECT_EQ(items[3]->shortcut(), QKeySequence("Ctrl+G"));
+  EXPECT_EQ(items[4]->shortcut(), QKeySequence("Ctrl+R"));
+
+  const model::Position dealt = game->GetPosition();
+  GameTable& table = win.GetTableWidget()->GetTable();
+  const TableCell& stock = table.GetCell(7);
+  QTest::mouseClick(win.GetTableWidget(), Qt::LeftButton, {}, QPoint(stock.GetLeft() + 10, stock.GetTop() + 10));
+  ASSERT_NE(game->GetPosition(), dealt);
+  const int64_t played = game->GetPlayed();
+  items[4]->trigger();
+  EXPECT_EQ(game->GetPosition(), dealt) << "the same deal from its start";
+  EXPECT_EQ(win.GetStatusGame(), "Klondike #4711");
+  EXPECT_FALSE(table.CanUndo());
+  QTest::mouseClick(win.GetTableWidget(), Qt::LeftButton, {}, QPoint(stock.GetLeft() + 10, stock.GetTop() + 10));
+  EXPECT_EQ(game->GetPlayed(), played + 1) << "a replayed deal counts as played";
+
+  // Restart deals a new random number.
+  win.RestartClick();
+  EXPECT_NE(win.GetStatusGame(), "Klondike #4711");
+  EXPECT_TRUE(win.GetStatusGame().startsWith("Klondike #"));
+
+  // Select deal: the number typed into the dialog.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setIntValue(123456);
+    dialog->accept();
+  });
+  items[3]->trigger();
+  EXPECT_EQ(win.GetStatusGame(), "Klondike #123456");
+  EXPECT_EQ(game->GetPosition(), game->GetRules()->Deal(123456));
+}
+
 TEST_F(MainWinTest, ChoosingTheCheckedGameDoesNothing) {
   TMainWin& win = Create();
   win.show();
@@ -405,7 +453,7 @@ TEST_F(MainWinTest, ChangingTheGameSavesTheStatisticsAndDeals) {
   EXPECT_EQ(ReadSetting("Games/Klondike/Won").toInt(), 2);
   EXPECT_TRUE(win.GetGameTypeAction(1)->isChecked());
   EXPECT_FALSE(win.GetGameTypeAction(0)->isChecked());
-  EXPECT_EQ(win.GetStatusGame(), "Free Cell");
+  EXPECT_TRUE(win.GetStatusGame().startsWith("Free Cell")) << win.GetStatusGame().toStdString();
   if (win.GetGame()) {
     EXPECT_EQ(win.GetGame()->GetName(), "Free Cell");
     EXPECT_GT(win.GetTableWidget()->GetTable().GetCellCount(), 0);

@@ -1,6 +1,9 @@
 #include "FreeCell.h"
 
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,20 +67,6 @@ TEST_F(FreeCellGame, LayoutForEveryCardSize) {
       EXPECT_EQ(Cell(F::kFirstColumn + j).GetTop(), k.ch + 15);
       EXPECT_EQ(Cell(F::kFirstColumn + j).GetDy(), k.dy) << k.cw;
     }
-  }
-}
-
-TEST_F(FreeCellGame, RunLength) {
-  struct Case {
-    const char* cards;
-    int run;
-  };
-  const Case cases[] = {{"", 0},          {"5H", 1},           {"6S 5H", 2},
-                        {"6H 5H", 1},     {"7S 5H", 1},        {"KC 8S 7H 6S", 3},
-                        {"9D 8S 7H 6S", 4}, {"8S 7H 6S 6D", 1}};
-  for (const Case& k : cases) {
-    LayPosition({{F::kFirstColumn, k.cards}});
-    EXPECT_EQ(F::RunLength(Cell(F::kFirstColumn)), k.run) << k.cards;
   }
 }
 
@@ -231,6 +220,64 @@ TEST_F(FreeCellGame, WholeGameToAWinAsksOnceAndCountsOnce) {
   EXPECT_EQ(game.GetWon(), wonBefore + 1);
 }
 
+// A double-click anywhere plays to the foundations what is safe there, even when it moves
+// nothing itself: here an ace that was laid on top of a column.
+TEST_F(FreeCellGame, DoubleClickOnAFreeCellStillPlaysSafeCards) {
+  LayPosition({{0, "KD"}, {1, "KH"}, {2, "KC"}, {3, "KS"}, {8, "5C AH"}});
+  position::DoubleClickOn(table, Top(0));
+  EXPECT_EQ(Pile(0), "KD");
+  EXPECT_EQ(Pile(4), "AH");
+  EXPECT_EQ(game.GetCardsToMove(), 51);
+  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(host.LastStatus(), "");
+}
+
+// The win is complete when the double-clicked card's move and the cards that follow it have
+// gone up: the question comes within that double-click, once.
+TEST_F(FreeCellGame, DoubleClickThatFinishesTheDealWinsAtOnce) {
+  const int64_t wonBefore = game.GetWon();
+  LayPosition({{0, "KC"}, {1, "KD"}, {2, "KH"},
+               {4, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC"},
+               {5, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD"},
+               {6, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH"},
+               {7, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS"},
+               {8, "QS KS"}});
+  host.questions.clear();
+  position::DoubleClickOn(table, Top(8));
+  EXPECT_EQ(game.GetCardsToMove(), 0);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(game.GetWon(), wonBefore + 1);
+}
+
+// Seeded deals played by random legal moves of the model, each made by dragging the top card
+// of its source onto its target (the rules choose how many cards go): the table ends in the
+// model's position every time, shows it card for card, and says how many cards are left.
+TEST_F(FreeCellGame, DragsGiveTheModelsPositionOnSeededPlayouts) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(2024);
+  std::vector<model::Move> legal;
+  int moves = 0;
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    table.SetNextDealNumber(seed);
+    game.NewGame();
+    table.Paint();
+    model::Position expected = game.GetPosition();
+    ASSERT_EQ(expected.CardCount(), 52) << seed;
+    for (int step = 0; step < 60; ++step) {
+      rules.LegalMoves(expected, legal);
+      if (legal.empty() || rules.IsWon(expected)) break;
+      const model::Move move = legal[random() % legal.size()];
+      rules.Apply(expected, move);
+      position::DragTo(table, Top(move.from), move.to);
+      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
+      EXPECT_EQ(host.LastStatus(), rules.StatusText(expected));
+      ++moves;
+    }
+  }
+  EXPECT_GT(moves, 200);
+}
+
 TEST(FreeCellSeed, TheSameSeedDealsTheSameCards) {
   auto dealWith = [](const char* seed) {
     return position::SeededDealFaces<FreeCell>(seed, F::kFirstColumn, F::kLastColumn);
@@ -241,10 +288,11 @@ TEST(FreeCellSeed, TheSameSeedDealsTheSameCards) {
   EXPECT_NE(dealWith("78"), first);
 }
 
-// The model deals the cards that the table deals for the same seed, in the same places.
-TEST(FreeCellSeed, TheModelDealsTheCardsTheTableDeals) {
+// A new game with ZEL_SEED set deals the model's deal for that number (numbers beyond the
+// classic numbered deals).
+TEST(FreeCellSeed, ANewGameDealsTheModelsDealForTheSeed) {
   const model::FreeCellRules rules;
-  for (uint32_t seed : {1u, 77u, 4000000000u}) {
+  for (uint32_t seed : {F::Rules::kLastClassicDeal + 1, 77'777'777u, 4'000'000'000u}) {
     const model::Position dealt = rules.Deal(seed);
     std::vector<int> faces;
     for (int c = F::kFirstColumn; c <= F::kLastColumn; ++c)

@@ -1,0 +1,60 @@
+#include "DiplomatGuide.h"
+
+#include <algorithm>
+#include <array>
+
+#include "DiplomatRules.h"
+
+namespace solver {
+
+namespace {
+
+using D = model::DiplomatRules;
+
+constexpr std::array<PileRange, 2> kInterchangeable = {{
+    {D::kFirstFoundation, D::kLastFoundation},
+    {D::kFirstColumn, D::kLastColumn},
+}};
+
+constexpr int kFoundationCard = 50;
+constexpr int kEmptyColumn = 15;
+constexpr int kOrderedCard = 2;  // per card in the descending run that starts a column
+constexpr int kTurn = -20;
+
+}  // namespace
+
+std::span<const PileRange> DiplomatGuide::Interchangeable(const model::Position&) const {
+  return kInterchangeable;
+}
+
+int DiplomatGuide::SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
+  // Every card below the lowest foundation's next card is up in all eight copies.
+  int lowest = model::kKing;
+  for (int f = D::kFirstFoundation; f <= D::kLastFoundation; ++f)
+    lowest = std::min(lowest, position.Empty(f) ? 0 : position.Top(f).Value());
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const model::Move& m = moves[i];
+    if (m.kind == model::MoveKind::Cards && D::IsFoundation(m.to) &&
+        position.Top(m.from).Value() <= lowest + 1)
+      return int(i);
+  }
+  return -1;
+}
+
+int DiplomatGuide::Score(const model::Position&, const model::Move& move, const model::Position& after) const {
+  int score = kFoundationCard * after.Counter(D::kFoundationCards);
+  if (move.kind == model::MoveKind::TurnStock) score += kTurn;
+  for (int c = D::kFirstColumn; c <= D::kLastColumn; ++c) {
+    const auto cards = after.Pile(c);
+    if (cards.empty()) {
+      score += kEmptyColumn;
+      continue;
+    }
+    size_t ordered = 1;
+    while (ordered < cards.size() && model::IsDescending(cards[ordered - 1], cards[ordered])) ++ordered;
+    score += kOrderedCard * int(ordered);
+  }
+  return score;
+}
+
+}  // namespace solver

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Guide.h"
+
+namespace solver {
+
+// Diplomat: the foundations and the columns are each interchangeable. A card goes to a
+// foundation safely when every card one lower (all eight, whatever their suit) is on the
+// foundations already: nothing could be laid on it. Moves to the foundations go first, then
+// moves that empty columns, turning the stock last.
+class DiplomatGuide : public Guide {
+ public:
+  std::span<const PileRange> Interchangeable(const model::Position& position) const override;
+  int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
+  int Score(const model::Position& before, const model::Move& move,
+            const model::Position& after) const override;
+};
+
+}  // namespace solver

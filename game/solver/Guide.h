@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "Move.h"
+#include "Position.h"
+#include "Rules.h"
+
+namespace solver {
+
+// A run of piles, first to last, that play treats alike: swapping two of them changes nothing
+// a later move may do (Free Cell's free cells, a game's foundations, Spider's columns once
+// the stock is empty).
+struct PileRange {
+  int first;
+  int last;
+};
+
+// What the solver may know of a game besides its rules: search guidance only. A guide never
+// decides what is legal or what a move does (the rules do); it orders the rules' moves, names
+// a rules' move that is provably never worse than the others, and names interchangeable
+// piles. The defaults know nothing, which is always correct. Pure and const: one guide
+// serves any number of solvers.
+class Guide {
+ public:
+  virtual ~Guide() = default;
+
+  // The piles of `position` that may be put in any order when positions are compared.
+  virtual std::span<const PileRange> Interchangeable(const model::Position& position) const {
+    return {};
+  }
+  // The index in `moves` (the legal moves of `position`) of a move that loses nothing: every
+  // position the others lead to can still be won if one of them can, after it is made. -1
+  // for none.
+  virtual int SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
+    return -1;
+  }
+  // How promising `move` looks, leading from `before` to `after`: higher is tried first.
+  virtual int Score(const model::Position& before, const model::Move& move,
+                    const model::Position& after) const {
+    return 0;
+  }
+
+  // The guide for `rules`' game; a guide that knows nothing for a game it does not know.
+  static std::unique_ptr<const Guide> For(const model::Rules& rules);
+};
+
+}  // namespace solver

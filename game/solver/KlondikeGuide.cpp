@@ -1,0 +1,59 @@
+#include "KlondikeGuide.h"
+
+#include <array>
+
+#include "FoundationSafety.h"
+#include "KlondikeRules.h"
+
+namespace solver {
+
+namespace {
+
+using K = model::KlondikeRules;
+
+constexpr std::array<PileRange, 2> kInterchangeable = {{
+    {K::kFirstColumn, K::kLastColumn},
+    {K::kFirstFoundation, K::kLastFoundation},
+}};
+
+constexpr int kFoundationCard = 40;
+constexpr int kFaceDownCard = -100;
+constexpr int kStockTurn = -30;
+constexpr int kRearrange = -10;
+constexpr int kEmptyColumn = 5;
+
+}  // namespace
+
+std::span<const PileRange> KlondikeGuide::Interchangeable(const model::Position&) const {
+  return kInterchangeable;
+}
+
+int KlondikeGuide::SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
+  const auto heights = FoundationHeights(position, K::kFirstFoundation, K::kLastFoundation);
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const model::Move& m = moves[i];
+    if (m.kind == model::MoveKind::Cards && K::IsColumn(m.from) && K::IsFoundation(m.to) &&
+        NoLongerNeededAlternating(position.Top(m.from), heights))
+      return int(i);
+  }
+  return -1;
+}
+
+int KlondikeGuide::Score(const model::Position& before, const model::Move& move,
+                         const model::Position& after) const {
+  int score = move.kind == model::MoveKind::TurnStock ? kStockTurn : 0;
+  for (int f = K::kFirstFoundation; f <= K::kLastFoundation; ++f) score += kFoundationCard * after.Size(f);
+  for (int c = K::kFirstColumn; c <= K::kLastColumn; ++c) {
+    for (const model::CardId card : after.Pile(c))
+      if (!card.FaceUp()) score += kFaceDownCard;
+    if (after.Empty(c)) score += kEmptyColumn;
+  }
+  // A run moved between columns from a face-up card that uncovers no face-down card only
+  // rearranges the table.
+  if (move.kind == model::MoveKind::Cards && K::IsColumn(move.from) && K::IsColumn(move.to) &&
+      move.index > 0 && before.At(move.from, move.index - 1).FaceUp())
+    score += kRearrange;
+  return score;
+}
+
+}  // namespace solver

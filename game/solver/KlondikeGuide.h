@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Guide.h"
+
+namespace solver {
+
+// Klondike: the columns and the foundations are each interchangeable. A column's top card
+// goes to a foundation safely when both suits of the other colour hold the card below it.
+// Moves that turn up face-down cards and fill the foundations go first, turning the stock
+// last.
+class KlondikeGuide : public Guide {
+ public:
+  std::span<const PileRange> Interchangeable(const model::Position& position) const override;
+  int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
+  int Score(const model::Position& before, const model::Move& move,
+            const model::Position& after) const override;
+};
+
+}  // namespace solver

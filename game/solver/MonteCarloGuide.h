@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Guide.h"
+
+namespace solver {
+
+// Monte Carlo: no pile is interchangeable (closing up follows the reading order). Pairs go
+// before closing up, pairs near the end of the grid first (they leave the earlier cards'
+// neighbours alone).
+class MonteCarloGuide : public Guide {
+ public:
+  int Score(const model::Position& before, const model::Move& move,
+            const model::Position& after) const override;
+};
+
+}  // namespace solver

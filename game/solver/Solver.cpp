@@ -1,0 +1,230 @@
+#include "Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+
+#include "Guide.h"
+
+namespace solver {
+
+namespace {
+
+using model::Position;
+
+// The search looks at the clock and the cancel flag once per this many expanded positions.
+constexpr uint64_t kPollEvery = 256;
+// The transposition table's share of the memory bound; the search stack has the rest.
+constexpr size_t kTableShareNum = 3, kTableShareDen = 4;
+
+// A card as one byte of the packed form: value and suit, face, and a high bit so that no card
+// is 0, the byte that ends a pile.
+constexpr uint8_t kCardMark = 0x80;
+constexpr uint8_t kFaceUpBit = 0x40;
+
+uint8_t CardByte(model::CardId card) {
+  return uint8_t(card.Face6() | (card.FaceUp() ? kFaceUpBit : 0) | kCardMark);
+}
+
+bool PileLess(const Position& p, int a, int b) {
+  const auto x = p.Pile(a);
+  const auto y = p.Pile(b);
+  return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                      [](model::CardId l, model::CardId r) { return CardByte(l) < CardByte(r); });
+}
+
+constexpr uint64_t kMulA = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kMulB = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t Finish(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+uint64_t Rotate(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+}  // namespace
+
+struct Solver::Frame {
+  Position position;
+  uint32_t next;  // the next of this frame's moves to try, an index into moves_
+  uint32_t end;   // one past this frame's moves
+};
+
+Solver::Solver(const model::Rules& rules, Limits limits, Guidance guidance)
+    : rules_(rules),
+      limits_(limits),
+      guide_(guidance == Guidance::Full ? Guide::For(rules) : std::make_unique<Guide>()),
+      playCounters_(rules.PlayCounters()) {}
+
+Solver::~Solver() = default;
+
+Fingerprint Solver::KeyOf(const Position& position) const {
+  std::array<uint8_t, Position::kMaxPiles> order;
+  const int piles = position.PileCount();
+  std::iota(order.begin(), order.begin() + piles, uint8_t(0));
+  for (const PileRange& range : guide_->Interchangeable(position)) {
+    // Insertion sort: the ranges hold ten piles at most.
+    for (int i = range.first + 1; i <= range.last; ++i) {
+      const uint8_t pile = order[size_t(i)];
+      int j = i;
+      while (j > range.first && PileLess(position, pile, order[size_t(j - 1)])) {
+        order[size_t(j)] = order[size_t(j - 1)];
+        --j;
+      }
+      order[size_t(j)] = pile;
+    }
+  }
+  // The packed form: every pile's card bytes, each pile ended by a 0, then the counters that
+  // take part in play, two bytes each; padded with zeros to whole words.
+  constexpr size_t kMaxBytes = Position::kMaxCards + Position::kMaxPiles + 2 * Position::kMaxCounters + 8;
+  std::array<uint8_t, kMaxBytes> bytes{};
+  size_t n = 0;
+  for (int k = 0; k < piles; ++k) {
+    for (const model::CardId card : position.Pile(order[size_t(k)])) bytes[n++] = CardByte(card);
+    bytes[n++] = 0;
+  }
+  for (int k = 0; k < position.CounterCount(); ++k) {
+    if ((playCounters_ >> k & 1u) == 0) continue;
+    const uint32_t value = uint32_t(position.Counter(k));
+    bytes[n++] = uint8_t(value);
+    bytes[n++] = uint8_t(value >> 8);
+  }
+  uint64_t a = n, b = ~uint64_t(n);
+  for (size_t i = 0; i < n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + i, sizeof w);
+    a = Rotate(a ^ w, 29) * kMulA;
+    b = Rotate(b + w, 31) * kMulB;
+  }
+  Fingerprint key{Finish(a), Finish(b ^ a)};
+  if (key.a == 0 && key.b == 0) key.b = 1;
+  return key;
+}
+
+size_t Solver::StackBytes() const {
+  return stack_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(model::Move);
+}
+
+bool Solver::Expand(const Position& position, Frame& frame, bool& full) {
+  full = false;
+  rules_.LegalMoves(position, legal_);
+  const int safe = guide_->SafeMove(position, legal_);
+  if (safe >= 0) {
+    legal_[0] = legal_[size_t(safe)];
+    legal_.resize(1);
+  }
+  scored_.clear();
+  int order = 0;
+  for (const model::Move& move : legal_) {
+    Position child = position;
+    rules_.Apply(child, move);
+    if (rules_.IsWon(child)) {
+      moves_.push_back(move);
+      frame.next = uint32_t(moves_.size() - 1);
+      frame.end = uint32_t(moves_.size());
+      return true;
+    }
+    switch (seen_.Add(KeyOf(child))) {
+      case TranspositionTable::Added::Present:
+        continue;
+      case TranspositionTable::Added::Full:
+        full = true;
+        return false;
+      case TranspositionTable::Added::New:
+        break;
+    }
+    // Later moves of the model's order lose ties.
+    scored_.push_back({guide_->Score(position, move, child) * 64 - order++, move});
+  }
+  std::sort(scored_.begin(), scored_.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
+  frame.next = uint32_t(moves_.size());
+  for (const Scored& s : scored_) moves_.push_back(s.move);
+  frame.end = uint32_t(moves_.size());
+  return false;
+}
+
+Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
+  Result result;
+  stack_.clear();
+  moves_.clear();
+  seen_.Reset(limits_.maxBytes / kTableShareDen * kTableShareNum);
+  if (rules_.IsWon(start)) {
+    result.verdict = Verdict::Won;
+    return result;
+  }
+  const auto began = std::chrono::steady_clock::now();
+  seen_.Add(KeyOf(start));
+  auto finish = [&](Verdict verdict, Bound bound) {
+    result.verdict = verdict;
+    result.bound = bound;
+    result.states = seen_.Size();
+    result.bytes = std::max(result.bytes, seen_.Bytes() + StackBytes());
+    return result;
+  };
+  auto winningLine = [&] {
+    for (const Frame& f : stack_) result.moves.push_back(moves_[f.next]);
+    return finish(Verdict::Won, Bound::None);
+  };
+
+  stack_.push_back({start, 0, 0});
+  bool full = false;
+  if (Expand(start, stack_.back(), full)) return winningLine();
+  if (full) return finish(Verdict::Unknown, Bound::Memory);
+  for (uint64_t expanded = 1;; ++expanded) {
+    Frame& top = stack_.back();
+    if (top.next == top.end) {
+      moves_.resize(stack_.size() > 1 ? stack_[stack_.size() - 2].end : 0);
+      stack_.pop_back();
+      if (stack_.empty()) return finish(Verdict::Lost, Bound::None);
+      ++stack_.back().next;
+      continue;
+    }
+    if (seen_.Size() >= limits_.maxStates) return finish(Verdict::Unknown, Bound::States);
+    if (expanded % kPollEvery == 0) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) return finish(Verdict::Unknown, Bound::Cancelled);
+      if (limits_.maxTime.count() > 0 && std::chrono::steady_clock::now() - began >= limits_.maxTime)
+        return finish(Verdict::Unknown, Bound::Time);
+      result.bytes = std::max(result.bytes, seen_.Bytes() + StackBytes());
+    }
+    Position child = top.position;
+    rules_.Apply(child, moves_[top.next]);
+    // Grows the stack only within the memory bound: `top` may move.
+    if (stack_.size() == stack_.capacity() &&
+        seen_.Bytes() + StackBytes() + stack_.capacity() * sizeof(Frame) > limits_.maxBytes)
+      return finish(Verdict::Unknown, Bound::Memory);
+    stack_.push_back({child, 0, 0});
+    if (Expand(child, stack_.back(), full)) return winningLine();
+    if (full) return finish(Verdict::Unknown, Bound::Memory);
+  }
+}
+
+std::optional<model::Move> Solver::Hint(const Position& position, const std::atomic<bool>* cancel) {
+  if (rules_.IsWon(position)) return std::nullopt;
+  std::vector<model::Move> legal;
+  rules_.LegalMoves(position, legal);
+  if (legal.empty()) return std::nullopt;
+  const Result result = Solve(position, cancel);
+  if (result.verdict == Verdict::Won && !result.moves.empty()) return result.moves.front();
+  const int safe = guide_->SafeMove(position, legal);
+  if (safe >= 0) return legal[size_t(safe)];
+  std::optional<model::Move> best;
+  int bestScore = 0;
+  for (const model::Move& move : legal) {
+    Position child = position;
+    rules_.Apply(child, move);
+    const int score = guide_->Score(position, move, child);
+    if (!best || score > bestScore) {
+      best = move;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace solver

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Move.h"
+#include "Position.h"
+#include "Rules.h"
+#include "TranspositionTable.h"
+
+namespace solver {
+
+class Guide;
+
+// What a search found out about a position.
+enum class Verdict : uint8_t {
+  Won,      // a line of legal moves wins; Result::moves holds it
+  Lost,     // every position reachable from it was searched and none is won
+  Unknown,  // a bound was reached (or the search was cancelled) first
+};
+
+// Why a search ended without a verdict.
+enum class Bound : uint8_t { None, States, Memory, Time, Cancelled };
+
+// The bounds of one search. A bound that is reached makes the answer Unknown.
+struct Limits {
+  static constexpr size_t kGameMemory = size_t(256) << 20;
+
+  uint64_t maxStates = 2'000'000;  // distinct positions searched
+  size_t maxBytes = kGameMemory;   // the transposition table and the search stack together
+  std::chrono::milliseconds maxTime{0};  // 0: no time bound
+};
+
+// How much game knowledge guides the search. None searches the model's moves in the model's
+// order with no symmetry and no free moves: the baseline the benchmark measures against.
+enum class Guidance : uint8_t { None, Full };
+
+struct Result {
+  Verdict verdict = Verdict::Unknown;
+  Bound bound = Bound::None;
+  // Won: the moves from the searched position to a won one, each legal where it is made
+  // (Rules::Apply makes the automatic moves in between). Empty otherwise, and when the
+  // position is already won.
+  std::vector<model::Move> moves;
+  uint64_t states = 0;  // distinct positions searched
+  size_t bytes = 0;     // the most memory the search held
+};
+
+// A depth-first search over the positions of one game, played by the game's own rules: every
+// move it tries comes from Rules::LegalMoves and is made with Rules::Apply. Game knowledge
+// (Guide) only orders the moves, makes provably safe moves without branching and counts
+// positions that differ only in the order of interchangeable piles as one. Positions already
+// searched are kept as 128-bit fingerprints of their packed form in a table bounded by
+// Limits::maxBytes.
+//
+// A Solver holds its own table and buffers: use one per thread. The rules are shared and only
+// read; they must outlive the solver.
+class Solver {
+ public:
+  explicit Solver(const model::Rules& rules, Limits limits = {}, Guidance guidance = Guidance::Full);
+  ~Solver();
+  Solver(const Solver&) = delete;
+  Solver& operator=(const Solver&) = delete;
+
+  const Limits& GetLimits() const { return limits_; }
+  void SetLimits(const Limits& limits) { limits_ = limits; }
+
+  // Searches `start` (a position that fits the rules) until it is decided or a bound is
+  // reached. `cancel`, when given, is polled during the search: once it reads true the search
+  // ends with Unknown / Bound::Cancelled. The table is emptied at every call.
+  Result Solve(const model::Position& start, const std::atomic<bool>* cancel = nullptr);
+
+  // The move to suggest to a player: the first move of a winning line when the search finds
+  // one within the limits, else the legal move the game's heuristic likes best. nullopt when
+  // there is no legal move (or the position is already won).
+  std::optional<model::Move> Hint(const model::Position& position,
+                                  const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  struct Frame;
+
+  // Appends the moves of `position` to moves_ in the order to try them, leaving out moves to
+  // positions already seen, and sets `frame`'s range. True when a move wins at once: it is
+  // then the frame's next move. `full` when the table had no room left.
+  bool Expand(const model::Position& position, Frame& frame, bool& full);
+  Fingerprint KeyOf(const model::Position& position) const;
+  size_t StackBytes() const;
+
+  const model::Rules& rules_;
+  Limits limits_;
+  std::unique_ptr<const Guide> guide_;
+  uint32_t playCounters_;
+  TranspositionTable seen_;
+  std::vector<Frame> stack_;
+  std::vector<model::Move> moves_;  // the moves of every frame, in stack order
+  std::vector<model::Move> legal_;
+  struct Scored {
+    int score;
+    model::Move move;
+  };
+  std::vector<Scored> scored_;
+};
+
+}  // namespace solver

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Guide.h"
+
+namespace solver {
+
+// Spider: once the stock is empty the columns are interchangeable (before that each column
+// gets its own cards from every deal). Moves that remove runs, turn up face-down cards and
+// build runs of one suit go first, dealing from the stock last.
+class SpiderGuide : public Guide {
+ public:
+  std::span<const PileRange> Interchangeable(const model::Position& position) const override;
+  int Score(const model::Position& before, const model::Move& move,
+            const model::Position& after) const override;
+};
+
+}  // namespace solver

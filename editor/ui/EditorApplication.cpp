@@ -9,6 +9,8 @@
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setOrganizationName(EditorSettings::kOrganization);
   setApplicationName(EditorSettings::kApplication);
+  // A settings file that is no regular file must be set aside before anything reads it.
+  EditorSettings::CheckFiles();
 }
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {

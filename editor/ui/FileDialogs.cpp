@@ -25,8 +25,9 @@ QString ChooseSavePath(QWidget* parent, const char* filter, const char* suffix) 
 
 QStringList FileDialogs::PictureFilters() {
   // Qt separates the patterns of one filter by spaces.
-  return {"All (*.gif *.jpeg *.jpg *.bmp *.ico *.emf *.wmf)",
+  return {"All (*.gif *.png *.jpeg *.jpg *.bmp *.ico *.emf *.wmf)",
           "CompuServe GIF Image (*.gif)",
+          "Portable Network Graphics (*.png)",
           "JPEG Image File (*.jpeg)",
           "JPEG Image File (*.jpg)",
           "Bitmaps (*.bmp)",

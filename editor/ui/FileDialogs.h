@@ -21,6 +21,6 @@ class FileDialogs {
   // "Deck file (*.deck)", default extension deck, empty file name.
   virtual QString ChooseDeckToSave(QWidget* parent);
 
-  // The picture dialog's filters, "All (...)" first, then one per type.
+  // The picture dialog's filters, "All (...)" first, then one per type (PNG among them).
   static QStringList PictureFilters();
 };

@@ -55,6 +55,8 @@ QString ListedLines(const QStringList& lines, int shown) {
 }  // namespace
 
 TMainWin::TMainWin(QWidget* parent) : QMainWindow(parent), dialogs_(std::make_unique<FileDialogs>()) {
+  // The recent projects' list reads the settings as the menus are made.
+  EditorSettings::CheckFiles();
   setWindowTitle("Zel Solitaire - Deck Editor");
   CreateMenus();
   CreateToolBar();

@@ -17,7 +17,17 @@
 #include "TMainWin.h"
 #include "TempFolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "SettingsStore.h"
+
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -597,4 +607,44 @@ TEST_F(EditorWindow, FirstStartIsCentredAndLaterStartsKeepThePlacement) {
   ASSERT_TRUE(win->close());
   TMainWin again;
   EXPECT_EQ(again.geometry(), moved);
+}
+
+TEST_F(EditorWindow, PngPicturesAreOfferedAndImported) {
+  const QStringList filters = FileDialogs::PictureFilters();
+  EXPECT_TRUE(filters.first().startsWith("All (") && filters.first().contains("*.png")) << filters.first().toStdString();
+  EXPECT_TRUE(filters.contains("Portable Network Graphics (*.png)"));
+
+  QImage picture(120, 180, QImage::Format_ARGB32);
+  picture.fill(QColor(200, 40, 40));
+  ASSERT_TRUE(picture.save(Path("red.png"), "PNG"));
+  Import(6, {Path("red.png")});
+  EXPECT_EQ(win->GetProject().GetRecord(6).path, Path("red.png").toStdString());
+  EXPECT_FALSE(IsBlank(win->GetListButton(6)->GetThumbnail()));
+  EXPECT_EQ(win->GetPreview()->size(), QSize(120, 180));
+}
+
+// A FIFO without a writer blocks whoever opens it for reading. A settings file that is one
+// must not stop the editor's start: the window is made in a child process, killed if it hangs,
+// and the FIFO is neither read nor replaced when the window closes and stores its placement.
+TEST_F(EditorWindow, FifoAsSettingsFileNeverHangsTheStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  win.reset();
+  const QString settings = QFile::decodeName(SettingsStore::GetFilePath().c_str());
+  QFile::remove(settings);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+  ASSERT_EQ(mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        auto started = std::make_unique<TMainWin>();
+        started->show();
+        const bool shown = QTest::qWaitForWindowExposed(started.get()) && started->close();
+        struct stat info {};
+        const bool kept = ::stat(QFile::encodeName(settings).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+        std::fprintf(stderr, shown && kept ? "started\n" : "started wrongly\n");
+        std::fflush(stderr);
+        std::_Exit(shown && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "started");
+  QFile::remove(settings);
 }

@@ -57,4 +57,10 @@ int DiplomatGuide::Score(const model::Position&, const model::Move& move, const 
   return score;
 }
 
+bool DiplomatGuide::TurnsStock(const model::Move& move) const { return move.kind == model::MoveKind::TurnStock; }
+
+bool DiplomatGuide::UsesStock(const model::Move& move) const {
+  return move.kind == model::MoveKind::Cards && move.from == D::kWaste;
+}
+
 }  // namespace solver

@@ -36,6 +36,14 @@ class Guide {
   virtual int SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
     return -1;
   }
+  // Whether `move` only turns the stock or the waste (TurnStock, RecycleWaste): moves that
+  // commute with every move that leaves the stock and waste alone. The solver then offers,
+  // instead of single turns, each move that uses the stock or the waste after any number of
+  // turns, and stops turning when the stock comes back round.
+  virtual bool TurnsStock(const model::Move& move) const { return false; }
+  // Whether `move` takes a card from (or pairs a card of) the stock or the waste: only these
+  // follow turns of the stock. Asked only of games whose TurnsStock says yes to a move.
+  virtual bool UsesStock(const model::Move& move) const { return false; }
   // How promising `move` looks, leading from `before` to `after`: higher is tried first.
   virtual int Score(const model::Position& before, const model::Move& move,
                     const model::Position& after) const {

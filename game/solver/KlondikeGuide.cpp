@@ -56,4 +56,10 @@ int KlondikeGuide::Score(const model::Position& before, const model::Move& move,
   return score;
 }
 
+bool KlondikeGuide::TurnsStock(const model::Move& move) const { return move.kind == model::MoveKind::TurnStock; }
+
+bool KlondikeGuide::UsesStock(const model::Move& move) const {
+  return move.kind == model::MoveKind::Cards && move.from == K::kWaste;
+}
+
 }  // namespace solver

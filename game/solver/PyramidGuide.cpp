@@ -38,4 +38,20 @@ int PyramidGuide::Score(const model::Position&, const model::Move& move, const m
   }
 }
 
+bool PyramidGuide::TurnsStock(const model::Move& move) const {
+  return move.kind == model::MoveKind::TurnStock || move.kind == model::MoveKind::RecycleWaste;
+}
+
+bool PyramidGuide::UsesStock(const model::Move& move) const {
+  auto stockOrWaste = [](int pile) { return pile == P::kStock || pile == P::kWaste; };
+  switch (move.kind) {
+    case model::MoveKind::RemovePair:
+      return stockOrWaste(move.from) || stockOrWaste(move.to);
+    case model::MoveKind::RemoveOne:
+      return stockOrWaste(move.from);
+    default:
+      return false;
+  }
+}
+
 }  // namespace solver

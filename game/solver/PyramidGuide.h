@@ -10,6 +10,8 @@ namespace solver {
 class PyramidGuide : public Guide {
  public:
   int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
+  bool TurnsStock(const model::Move& move) const override;
+  bool UsesStock(const model::Move& move) const override;
   int Score(const model::Position& before, const model::Move& move,
             const model::Position& after) const override;
 };

@@ -108,11 +108,49 @@ Fingerprint Solver::KeyOf(const Position& position) const {
 }
 
 size_t Solver::StackBytes() const {
-  return stack_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(model::Move);
+  return stack_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(Step);
 }
 
-bool Solver::Expand(const Position& position, Frame& frame, bool& full) {
-  full = false;
+std::optional<model::Move> Solver::StockMove(const Position& position) {
+  rules_.LegalMoves(position, turned_);
+  for (const model::Move& m : turned_)
+    if (guide_->TurnsStock(m)) return m;
+  return std::nullopt;
+}
+
+void Solver::Make(Position& position, const Step& step, std::vector<model::Move>* line) {
+  for (uint16_t t = 0; t < step.turns; ++t) {
+    const std::optional<model::Move> turn = StockMove(position);
+    if (!turn) break;  // cannot happen: the turns were legal when the step was made
+    if (line) line->push_back(*turn);
+    rules_.Apply(position, *turn);
+  }
+  if (line) line->push_back(step.move);
+  rules_.Apply(position, step.move);
+}
+
+Solver::Offered Solver::Offer(const Position& before, const model::Move& move, uint16_t turns,
+                              const Position& child, Frame& frame) {
+  if (rules_.IsWon(child)) {
+    moves_.push_back({move, turns});
+    frame.next = uint32_t(moves_.size() - 1);
+    frame.end = uint32_t(moves_.size());
+    return Offered::Won;
+  }
+  switch (seen_.Add(KeyOf(child))) {
+    case TranspositionTable::Added::Present:
+      return Offered::Kept;
+    case TranspositionTable::Added::Full:
+      return Offered::Full;
+    case TranspositionTable::Added::New:
+      break;
+  }
+  // Later moves of the model's order, and moves after more turns, lose ties.
+  scored_.push_back({guide_->Score(before, move, child) * 64 - order_++, {move, turns}});
+  return Offered::Kept;
+}
+
+Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
   rules_.LegalMoves(position, legal_);
   const int safe = guide_->SafeMove(position, legal_);
   if (safe >= 0) {
@@ -120,33 +158,48 @@ bool Solver::Expand(const Position& position, Frame& frame, bool& full) {
     legal_.resize(1);
   }
   scored_.clear();
-  int order = 0;
+  order_ = 0;
+  std::optional<model::Move> turn;
   for (const model::Move& move : legal_) {
+    if (guide_->TurnsStock(move)) {
+      turn = move;
+      continue;
+    }
     Position child = position;
     rules_.Apply(child, move);
-    if (rules_.IsWon(child)) {
-      moves_.push_back(move);
-      frame.next = uint32_t(moves_.size() - 1);
-      frame.end = uint32_t(moves_.size());
-      return true;
+    if (const Offered o = Offer(position, move, 0, child, frame); o != Offered::Kept) return o;
+  }
+  if (turn) {
+    // Every move that uses the stock or the waste after 1, 2, ... turns, until the stock and
+    // waste come back to a state already passed.
+    stockStates_.clear();
+    stockStates_.push_back(KeyOf(position));
+    Position turned = position;
+    for (uint16_t turns = 1; turn; ++turns) {
+      rules_.Apply(turned, *turn);
+      const Fingerprint key = KeyOf(turned);
+      if (std::find(stockStates_.begin(), stockStates_.end(), key) != stockStates_.end()) break;
+      stockStates_.push_back(key);
+      rules_.LegalMoves(turned, turned_);
+      turn.reset();
+      for (size_t i = 0; i < turned_.size(); ++i) {
+        const model::Move move = turned_[i];
+        if (guide_->TurnsStock(move)) {
+          turn = move;
+          continue;
+        }
+        if (!guide_->UsesStock(move)) continue;
+        Position child = turned;
+        rules_.Apply(child, move);
+        if (const Offered o = Offer(turned, move, turns, child, frame); o != Offered::Kept) return o;
+      }
     }
-    switch (seen_.Add(KeyOf(child))) {
-      case TranspositionTable::Added::Present:
-        continue;
-      case TranspositionTable::Added::Full:
-        full = true;
-        return false;
-      case TranspositionTable::Added::New:
-        break;
-    }
-    // Later moves of the model's order lose ties.
-    scored_.push_back({guide_->Score(position, move, child) * 64 - order++, move});
   }
   std::sort(scored_.begin(), scored_.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
   frame.next = uint32_t(moves_.size());
-  for (const Scored& s : scored_) moves_.push_back(s.move);
+  for (const Scored& sc : scored_) moves_.push_back(sc.step);
   frame.end = uint32_t(moves_.size());
-  return false;
+  return Offered::Kept;
 }
 
 Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
@@ -168,14 +221,27 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
     return result;
   };
   auto winningLine = [&] {
-    for (const Frame& f : stack_) result.moves.push_back(moves_[f.next]);
+    for (const Frame& f : stack_) {
+      Position p = f.position;
+      Make(p, moves_[f.next], &result.moves);
+    }
     return finish(Verdict::Won, Bound::None);
   };
 
+  auto expandTop = [&]() -> std::optional<Result> {
+    switch (Expand(stack_.back().position, stack_.back())) {
+      case Offered::Won:
+        return winningLine();
+      case Offered::Full:
+        return finish(Verdict::Unknown, Bound::Memory);
+      case Offered::Kept:
+        break;
+    }
+    return std::nullopt;
+  };
+  if (cancel && cancel->load(std::memory_order_relaxed)) return finish(Verdict::Unknown, Bound::Cancelled);
   stack_.push_back({start, 0, 0});
-  bool full = false;
-  if (Expand(start, stack_.back(), full)) return winningLine();
-  if (full) return finish(Verdict::Unknown, Bound::Memory);
+  if (auto done = expandTop()) return *done;
   for (uint64_t expanded = 1;; ++expanded) {
     Frame& top = stack_.back();
     if (top.next == top.end) {
@@ -193,14 +259,13 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
       result.bytes = std::max(result.bytes, seen_.Bytes() + StackBytes());
     }
     Position child = top.position;
-    rules_.Apply(child, moves_[top.next]);
+    Make(child, moves_[top.next], nullptr);
     // Grows the stack only within the memory bound: `top` may move.
     if (stack_.size() == stack_.capacity() &&
         seen_.Bytes() + StackBytes() + stack_.capacity() * sizeof(Frame) > limits_.maxBytes)
       return finish(Verdict::Unknown, Bound::Memory);
     stack_.push_back({child, 0, 0});
-    if (Expand(child, stack_.back(), full)) return winningLine();
-    if (full) return finish(Verdict::Unknown, Bound::Memory);
+    if (auto done = expandTop()) return *done;
   }
 }
 

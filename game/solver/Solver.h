@@ -83,11 +83,25 @@ class Solver {
 
  private:
   struct Frame;
+  enum class Offered : uint8_t { Kept, Won, Full };
+  // A move of the search: `turns` turns of the stock, then `move`.
+  struct Step {
+    model::Move move;
+    uint16_t turns = 0;
+  };
 
   // Appends the moves of `position` to moves_ in the order to try them, leaving out moves to
-  // positions already seen, and sets `frame`'s range. True when a move wins at once: it is
-  // then the frame's next move. `full` when the table had no room left.
-  bool Expand(const model::Position& position, Frame& frame, bool& full);
+  // positions already seen, and sets `frame`'s range. Won when a step wins at once: it is
+  // then the frame's next step. Full when the table had no room left.
+  Offered Expand(const model::Position& position, Frame& frame);
+  // Takes `move`, made after `turns` turns in `before` and reaching `child`, among the frame's
+  // steps when `child` is new. Won: it wins at once, and is the frame's next step.
+  Offered Offer(const model::Position& before, const model::Move& move, uint16_t turns,
+             const model::Position& child, Frame& frame);
+  // Makes `step` in `position`, adding its single moves to `line` when given.
+  void Make(model::Position& position, const Step& step, std::vector<model::Move>* line);
+  // The stock move legal in `position`, if any.
+  std::optional<model::Move> StockMove(const model::Position& position);
   Fingerprint KeyOf(const model::Position& position) const;
   size_t StackBytes() const;
 
@@ -97,12 +111,15 @@ class Solver {
   uint32_t playCounters_;
   TranspositionTable seen_;
   std::vector<Frame> stack_;
-  std::vector<model::Move> moves_;  // the moves of every frame, in stack order
+  std::vector<Step> moves_;  // the steps of every frame, in stack order
   std::vector<model::Move> legal_;
+  std::vector<model::Move> turned_;  // the legal moves after some turns
+  std::vector<Fingerprint> stockStates_;
   struct Scored {
     int score;
-    model::Move move;
+    Step step;
   };
+  int order_ = 0;
   std::vector<Scored> scored_;
 };
 

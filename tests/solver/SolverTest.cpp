@@ -1,0 +1,229 @@
+// Small positions with known verdicts, the bounds, and hints.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "FreeCellRules.h"
+#include "GameRegistry.h"
+#include "KlondikeRules.h"
+#include "MonteCarloRules.h"
+#include "PositionText.h"
+#include "PyramidRules.h"
+#include "Solver.h"
+
+namespace {
+
+using model::MoveKind;
+using model::Position;
+using solver::Verdict;
+
+constexpr int kJack = 11;
+constexpr int kQueen = 12;
+
+const model::Rules& RulesOf(const char* name) { return model::GameNamed(name)->rules; }
+
+// Puts ace .. `top` of `suit` face up on pile `pile`.
+void FillFoundation(Position& p, int pile, int suit, int top) {
+  for (int v = model::kAce; v <= top; ++v) p.Push(pile, model::CardId(v, suit, 0, true));
+}
+
+// Every move of `moves` is legal where it is made and the last one wins.
+void ExpectWinningLine(const model::Rules& rules, Position p, const std::vector<model::Move>& moves) {
+  for (size_t i = 0; i < moves.size(); ++i) {
+    ASSERT_TRUE(rules.Check(p, moves[i])) << "move " << i;
+    rules.Apply(p, moves[i]);
+  }
+  EXPECT_TRUE(rules.IsWon(p));
+}
+
+struct KnownCase {
+  const char* name;
+  const char* game;
+  Position position;
+  Verdict verdict;
+  size_t moves;  // the length of the line when won
+};
+
+std::vector<KnownCase> KnownCases() {
+  using F = model::FreeCellRules;
+  using K = model::KlondikeRules;
+  using M = model::MonteCarloRules;
+  using P = model::PyramidRules;
+  std::vector<KnownCase> cases;
+
+  // Free Cell: the king of spades in a free cell, every other card home.
+  Position freeCell = RulesOf("Free Cell").EmptyPosition();
+  for (int s = 0; s < model::kSuits; ++s)
+    FillFoundation(freeCell, F::kFirstFoundation + s, s, s == model::kSpades ? kQueen : model::kKing);
+  freeCell.Push(F::kFirstFreeCell + 2, model::CardId(model::kKing, model::kSpades, 0, true));
+  freeCell.SetCounter(F::kCardsToMove, 1);
+  cases.push_back({"FreeCellOneMove", "Free Cell", freeCell, Verdict::Won, 1});
+
+  // Free Cell: every free cell and column full, black cards on every column, red cards in the
+  // cells that no column takes, the aces buried: no move at all.
+  cases.push_back({"FreeCellBlocked", "Free Cell",
+                   model_test::Read(RulesOf("Free Cell"),
+                                    "5H;5D;6H;6D;;;;;AS KC;AC KS;AH QC;AD QS;2S JC;2C JS;2H TC;2D TS"),
+                   Verdict::Lost, 0});
+
+  // Klondike: the king of spades on the waste.
+  Position klondike = RulesOf("Klondike").EmptyPosition();
+  for (int s = 0; s < model::kSuits; ++s)
+    FillFoundation(klondike, K::kFirstFoundation + s, s, s == model::kSpades ? kQueen : model::kKing);
+  klondike.Push(K::kWaste, model::CardId(model::kKing, model::kSpades, 0, true));
+  cases.push_back({"KlondikeOneMove", "Klondike", klondike, Verdict::Won, 1});
+
+  // Klondike: the four kings face down in the stock.
+  Position stock = RulesOf("Klondike").EmptyPosition();
+  for (int s = 0; s < model::kSuits; ++s) FillFoundation(stock, K::kFirstFoundation + s, s, kQueen);
+  for (int s = 0; s < model::kSuits; ++s) stock.Push(K::kStock, model::CardId(model::kKing, s, 0, false));
+  cases.push_back({"KlondikeFromStock", "Klondike", stock, Verdict::Won, 0});
+
+  // Klondike: seven black tops, nothing in the stock: no move.
+  cases.push_back({"KlondikeBlocked", "Klondike",
+                   model_test::Read(RulesOf("Klondike"), "as KS;ac KC;ah QS;ad QC;2s JS;2c JC;2h TS;;"),
+                   Verdict::Lost, 0});
+
+  // Monte Carlo: a pair that touches after closing up; and one that never does.
+  Position pair = RulesOf("Monte Carlo").EmptyPosition();
+  pair.Push(M::kFirstGrid, model::CardId(5, model::kClubs, 0, true));
+  pair.Push(M::kLastGrid, model::CardId(5, model::kDiamonds, 0, true));
+  pair.SetCounter(M::kPairsRemoved, M::kPairsToWin - 1);
+  cases.push_back({"MonteCarloCloseUpThenPair", "Monte Carlo", pair, Verdict::Won, 2});
+  Position apart = pair;
+  apart.Pop(M::kLastGrid);
+  apart.Push(M::kLastGrid, model::CardId(6, model::kDiamonds, 0, true));
+  cases.push_back({"MonteCarloNoPair", "Monte Carlo", apart, Verdict::Lost, 0});
+
+  // Pyramid: four cards left, a 6 on the bottom row and in the stock a 7 under a 2 and a 3
+  // (which add up to 5): the 2 and the 3 never leave.
+  Position pyramid = RulesOf("Pyramid").EmptyPosition();
+  pyramid.Push(P::kFirstBottomRow, model::CardId(6, model::kClubs, 0, true));
+  pyramid.Push(P::kStock, model::CardId(7, model::kHearts, 0, false));
+  pyramid.Push(P::kStock, model::CardId(2, model::kHearts, 0, false));
+  pyramid.Push(P::kStock, model::CardId(3, model::kHearts, 0, true));
+  pyramid.SetCounter(P::kCardsRemoved, P::kCardsToWin - 4);
+  cases.push_back({"PyramidCardsLeftOver", "Pyramid", pyramid, Verdict::Lost, 0});
+  // With a jack instead of the 3 every card pairs off, once the 2 is turned onto the waste.
+  Position pyramidWon = pyramid;
+  pyramidWon.Pop(P::kStock);
+  pyramidWon.Pop(P::kStock);
+  pyramidWon.Push(P::kStock, model::CardId(kJack, model::kHearts, 0, false));
+  pyramidWon.Push(P::kStock, model::CardId(2, model::kSpades, 0, true));
+  cases.push_back({"PyramidTurnsToThePair", "Pyramid", pyramidWon, Verdict::Won, 0});
+  return cases;
+}
+
+TEST(Solver, KnownVerdicts) {
+  for (const KnownCase& c : KnownCases()) {
+    SCOPED_TRACE(c.name);
+    const model::Rules& rules = RulesOf(c.game);
+    for (const solver::Guidance guidance : {solver::Guidance::Full, solver::Guidance::None}) {
+      solver::Solver s(rules, {}, guidance);
+      const solver::Result r = s.Solve(c.position);
+      EXPECT_EQ(r.verdict, c.verdict);
+      EXPECT_EQ(r.bound, solver::Bound::None);
+      if (c.verdict == Verdict::Won) {
+        if (c.moves > 0) {
+          EXPECT_EQ(r.moves.size(), c.moves);
+        }
+        ExpectWinningLine(rules, c.position, r.moves);
+      } else {
+        EXPECT_TRUE(r.moves.empty());
+      }
+    }
+  }
+}
+
+TEST(Solver, WonPositionNeedsNoMove) {
+  const model::Rules& rules = RulesOf("Free Cell");
+  Position p = rules.EmptyPosition();
+  for (int s = 0; s < model::kSuits; ++s)
+    FillFoundation(p, model::FreeCellRules::kFirstFoundation + s, s, model::kKing);
+  solver::Solver s(rules);
+  const solver::Result r = s.Solve(p);
+  EXPECT_EQ(r.verdict, Verdict::Won);
+  EXPECT_TRUE(r.moves.empty());
+  EXPECT_FALSE(s.Hint(p).has_value());
+}
+
+// A Klondike deal that takes many positions to decide, for the bounds.
+Position HardKlondike() { return RulesOf("Klondike").Deal(1); }
+
+TEST(Solver, BoundsMakeTheAnswerUnknown) {
+  const model::Rules& rules = RulesOf("Klondike");
+  {
+    solver::Limits limits;
+    limits.maxStates = 50;
+    solver::Solver s(rules, limits);
+    const solver::Result r = s.Solve(HardKlondike());
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_EQ(r.bound, solver::Bound::States);
+    EXPECT_LE(r.states, limits.maxStates + 200);  // one expansion may add its children
+  }
+  {
+    solver::Limits limits;
+    limits.maxStates = 100'000'000;
+    limits.maxBytes = size_t(1) << 20;
+    solver::Solver s(rules, limits);
+    const solver::Result r = s.Solve(HardKlondike());
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_EQ(r.bound, solver::Bound::Memory);
+    EXPECT_LE(r.bytes, limits.maxBytes);
+  }
+  {
+    std::atomic<bool> cancel{true};
+    solver::Solver s(rules);
+    const solver::Result r = s.Solve(HardKlondike(), &cancel);
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_EQ(r.bound, solver::Bound::Cancelled);
+  }
+}
+
+// The hint of a winnable position is legal and keeps it winnable, hint after hint.
+TEST(Solver, HintKeepsAWinnablePositionWinnable) {
+  struct Deal {
+    const char* game;
+    uint32_t seed;
+  };
+  for (const Deal d : {Deal{"Free Cell", 1}, Deal{"Monte Carlo", 2}, Deal{"Pyramid", 1}, Deal{"Klondike", 3}}) {
+    SCOPED_TRACE(d.game);
+    const model::Rules& rules = RulesOf(d.game);
+    solver::Limits limits;
+    limits.maxStates = 200'000;
+    solver::Solver s(rules, limits);
+    Position p = rules.Deal(d.seed);
+    ASSERT_EQ(s.Solve(p).verdict, Verdict::Won) << "pick a winnable deal for this test";
+    constexpr int kHints = 25;
+    for (int step = 0; step < kHints && !rules.IsWon(p); ++step) {
+      const std::optional<model::Move> hint = s.Hint(p);
+      ASSERT_TRUE(hint.has_value());
+      ASSERT_TRUE(rules.Check(p, *hint));
+      rules.Apply(p, *hint);
+      ASSERT_NE(s.Solve(p).verdict, Verdict::Lost) << "after hint " << step;
+    }
+  }
+}
+
+TEST(Solver, HintWithoutAWinningLine) {
+  // No move at all: no hint.
+  const model::Rules& freeCell = RulesOf("Free Cell");
+  const Position blocked =
+      model_test::Read(freeCell, "5H;5D;6H;6D;;;;;AS KC;AC KS;AH QC;AD QS;2S JC;2C JS;2H TC;2D TS");
+  solver::Solver s(freeCell);
+  EXPECT_FALSE(s.Hint(blocked).has_value());
+  // Lost but with moves left: a legal move all the same.
+  const model::Rules& monteCarlo = RulesOf("Monte Carlo");
+  Position apart = monteCarlo.EmptyPosition();
+  apart.Push(0, model::CardId(5, model::kClubs, 0, true));
+  apart.Push(24, model::CardId(6, model::kDiamonds, 0, true));
+  solver::Solver m(monteCarlo);
+  const std::optional<model::Move> hint = m.Hint(apart);
+  ASSERT_TRUE(hint.has_value());
+  EXPECT_EQ(hint->kind, MoveKind::CloseUp);
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace {
 
 constexpr char kProjectFilter[] = "Deck project (*.zdp)";
 constexpr char kDeckFilter[] = "Deck file (*.deck)";
+// Where the Debian packages install the desktops' card themes, first found first.
+constexpr const char* kThemeFolders[] = {"/usr/share/carddecks", "/usr/share/aisleriot/cards"};
 
 QString ChooseOne(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -62,4 +65,18 @@ QStringList FileDialogs::ChoosePictures(QWidget* parent, const QString& current)
 
 QString FileDialogs::ChooseDeckToSave(QWidget* parent) {
   return ChooseSavePath(parent, kDeckFilter, "deck");
+}
+
+QString FileDialogs::ChooseTheme(QWidget* parent) {
+  QFileDialog dialog(parent, "Import card theme");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({"Card themes (*.svgz *.svg index.desktop config.txt)", "All files (*)"});
+  for (const char* folder : kThemeFolders) {
+    if (QDir(folder).exists()) {
+      dialog.setDirectory(folder);
+      break;
+    }
+  }
+  return ChooseOne(dialog);
 }

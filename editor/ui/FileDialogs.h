@@ -20,6 +20,10 @@ class FileDialogs {
   virtual QStringList ChoosePictures(QWidget* parent, const QString& current);
   // "Deck file (*.deck)", default extension deck, empty file name.
   virtual QString ChooseDeckToSave(QWidget* parent);
+  // "Import card theme": one existing file, a GNOME theme (*.svgz, *.svg) or the
+  // index.desktop of a KDE theme's folder or the config.txt of a PySolFC cardset's, opened
+  // where the desktop's themes are installed.
+  virtual QString ChooseTheme(QWidget* parent);
 
   // The picture dialog's filters, "All (...)" first, then one per type (PNG among them).
   static QStringList PictureFilters();

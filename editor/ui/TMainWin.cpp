@@ -10,6 +10,7 @@
 #include "PreviewWidget.h"
 #include "RecentFiles.h"
 #include "TAboutWin.h"
+#include "ThemePictures.h"
 #include "ToolIcons.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -99,6 +101,8 @@ void TMainWin::CreateMenus() {
   connect(recent_, &RecentFiles::EntryChosen, this, &TMainWin::ReopenClick);
   file->addAction("&Save", this, [this] { SaveClick(); });
   file->addAction("Save as...", this, [this] { SaveAsClick(); });
+  file->addSeparator();
+  file->addAction("&Import card theme...", this, &TMainWin::ImportThemeClick);
   file->addSeparator();
   file->addAction("E&xit", this, &QWidget::close);
 
@@ -474,6 +478,40 @@ void TMainWin::MakeClick() {
     QMessageBox::warning(this, "Warning - Deck Editor",
                          "These pictures could not be read or hold no image; their cards were "
                          "left as they were:\n\n" + ListedLines(pictures, kListedPictures));
+  }
+}
+
+QString TMainWin::GetThemePicturesFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/themes";
+}
+
+void TMainWin::ImportThemeClick() {
+  if (!ConfirmDiscard()) return;
+  const QString chosen = dialogs_->ChooseTheme(this);
+  if (chosen.isEmpty()) return;
+  const std::string theme = ThemePictures::ThemeOf(ToStored(chosen));
+  EnterBusy();
+  ShowMessage("Importing " + FromStored(theme) + "...");
+  std::vector<std::string> pictures;
+  std::string error;
+  const bool written = ThemePictures::Write(theme, ToStored(GetThemePicturesFolder()), Deck::kDefaultWidth,
+                                            Deck::kDefaultHeight, pictures, error);
+  if (written) {
+    project_.Clear();
+    for (int i = 0; i < DeckProject::kRecordCount; ++i) {
+      project_.GetRecord(i).path = pictures[size_t(i)];
+      RebuildThumbnail(i);
+    }
+    projectPath_.clear();
+    MarkModified();
+    SelectRecord(0);
+  }
+  UpdateStatusBar();
+  LeaveBusy();
+  if (!written) {
+    QMessageBox::warning(this, "Warning - Deck Editor",
+                         "The card theme could not be imported; the project is unchanged.\n\n" +
+                             QString::fromLocal8Bit(error.c_str()));
   }
 }
 

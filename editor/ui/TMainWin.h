@@ -77,6 +77,13 @@ class TMainWin : public QMainWindow {
   void ClearImageClick();
   void CropClick();
   void MakeClick();
+  // File > Import card theme...: after ConfirmDiscard, draws the chosen theme's 57 pictures
+  // at the deck's size as PNG files into a new folder under GetThemePicturesFolder() and
+  // starts a new, unsaved project of them, to be cropped and made as any other. A theme that
+  // is refused is named in a warning and changes nothing.
+  void ImportThemeClick();
+  // The user's data folder's "themes" folder: ~/.local/share/ZelSoftware/ZelSolitaire/themes.
+  static QString GetThemePicturesFolder();
   void AboutClick();
   void HomepageClick();
   void EscapePressed();

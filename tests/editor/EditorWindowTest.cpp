@@ -16,6 +16,9 @@
 #include "TAboutWin.h"
 #include "TMainWin.h"
 #include "TempFolder.h"
+#include "Fixtures.h"
+#include "ThemeFixtures.h"
+#include "ThemePictures.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +51,8 @@ struct FakeDialogs : FileDialogs {
   std::deque<QString> projectsToSave;
   std::deque<QStringList> pictures;
   std::deque<QString> decksToSave;
-  int openAsked = 0, saveAsked = 0, picturesAsked = 0, deckAsked = 0;
+  std::deque<QString> themes;
+  int openAsked = 0, saveAsked = 0, picturesAsked = 0, deckAsked = 0, themeAsked = 0;
 
   template <typename T>
   static T Next(std::deque<T>& answers) {
@@ -61,6 +65,7 @@ struct FakeDialogs : FileDialogs {
   QString ChooseProjectToSave(QWidget*) override { return ++saveAsked, Next(projectsToSave); }
   QStringList ChoosePictures(QWidget*, const QString&) override { return ++picturesAsked, Next(pictures); }
   QString ChooseDeckToSave(QWidget*) override { return ++deckAsked, Next(decksToSave); }
+  QString ChooseTheme(QWidget*) override { return ++themeAsked, Next(themes); }
 };
 
 // Answers the message boxes that come up, in order, with the given buttons, and records
@@ -143,7 +148,7 @@ TEST_F(EditorWindow, StartsWithAnEmptyProjectAndTheCardList) {
   EXPECT_EQ(ActionTexts(win->menuBar()->actions()), (QStringList{"&File", "&Card", "&Deck", "&Help"}));
   const QList<QAction*> menus = win->menuBar()->actions();
   EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
-            (QStringList{"&New", "&Open...", "&Reopen", "&Save", "Save as...", "E&xit"}));
+            (QStringList{"&New", "&Open...", "&Reopen", "&Save", "Save as...", "&Import card theme...", "E&xit"}));
   EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList{"&Load image...", "Cl&ear image", "&Crop"}));
   EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList{"&Make..."}));
   EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList{"&About...", "&Homepage..."}));
@@ -647,4 +652,112 @@ TEST_F(EditorWindow, FifoAsSettingsFileNeverHangsTheStart) {
       },
       ::testing::ExitedWithCode(0), "started");
   QFile::remove(settings);
+}
+
+// The colour in the middle of a picture file.
+QColor MiddleColour(const std::string& path) {
+  const QImage image(QString::fromStdString(path));
+  return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+TEST_F(EditorWindow, ImportedCardThemeBecomesANewProjectOfPngPictures) {
+  using themefixtures::CardColour;
+  // A GNOME theme file, and a KDE theme folder chosen through its index.desktop.
+  const std::string gnome = folder.PathOf("green.svg");
+  {
+    const std::string svg = themefixtures::MakeSvg(themefixtures::SvgNaming::Gnome);
+    fixtures::WriteBytes(gnome, std::vector<uint8_t>(svg.begin(), svg.end()));
+  }
+  const fs::path kde = folder.Path() / "svg-test";
+  fs::create_directory(kde);
+  {
+    const std::string index = "[KDE Backdeck]\nName=Test\nSVG=cards.svgz\n";
+    fixtures::WriteBytes((kde / "index.desktop").string(), std::vector<uint8_t>(index.begin(), index.end()));
+    fixtures::WriteBytes((kde / "cards.svgz").string(),
+                         themefixtures::Gzip(themefixtures::MakeSvg(themefixtures::SvgNaming::Kde)));
+  }
+  const QString themes = TMainWin::GetThemePicturesFolder();
+  const struct {
+    QString chosen;
+    QString folder;  // where the pictures go
+  } cases[] = {
+      {QString::fromStdString(gnome), themes + "/green"},
+      {QString::fromStdString(gnome), themes + "/green 2"},  // the first import's pictures stay
+      {QString::fromStdString((kde / "index.desktop").string()), themes + "/svg-test"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    dialogs->themes.push_back(c.chosen);
+    BoxAnswerer none({});
+    win->ImportThemeClick();
+    EXPECT_TRUE(none.titles.isEmpty()) << c.chosen.toStdString();
+    const DeckProject& project = win->GetProject();
+    EXPECT_TRUE(project.MissingPictures().empty());
+    const std::vector<std::string> names = ThemePictures::FileNames();
+    for (int i = 0; i < DeckProject::kRecordCount; ++i) {
+      EXPECT_EQ(project.GetRecord(i).path, (c.folder + "/" + QString::fromStdString(names[size_t(i)])).toStdString());
+      EXPECT_FALSE(project.GetRecord(i).HasCrop());
+      EXPECT_FALSE(IsBlank(win->GetListButton(i)->GetThumbnail())) << i;
+    }
+    // Ace of Clubs, King of Spades and the back in the theme's colours, at the deck's size.
+    EXPECT_EQ(MiddleColour(project.GetRecord(DeckProject::FaceRecord(1, Clubs)).path), QColor::fromRgb(CardColour(0)));
+    EXPECT_EQ(MiddleColour(project.GetRecord(DeckProject::FaceRecord(13, Spades)).path), QColor::fromRgb(CardColour(51)));
+    EXPECT_EQ(MiddleColour(project.GetRecord(DeckProject::kBackRecord).path), QColor::fromRgb(CardColour(52)));
+    EXPECT_EQ(QImage(QString::fromStdString(project.GetRecord(0).path)).size(), QSize(176, 260));
+    EXPECT_FALSE(win->IsSaved());
+    EXPECT_TRUE(win->GetProjectPath().isEmpty());
+    EXPECT_EQ(win->GetSelected(), 0);
+  }
+  EXPECT_TRUE(QFileInfo::exists(themes + "/green/13s.png"));
+
+  // Make takes the pictures as they are.
+  dialogs->decksToSave.push_back(Path("theme.deck"));
+  BoxAnswerer none({});
+  win->MakeClick();
+  EXPECT_TRUE(none.titles.isEmpty());
+  Deck made;
+  EXPECT_TRUE(made.Load(folder.PathOf("theme.deck")));
+}
+
+TEST_F(EditorWindow, RefusedCardThemeIsNamedAndChangesNothing) {
+  // Cards missing from the document; a file of no theme's kind; a folder of none.
+  const std::string holes = folder.PathOf("holes.svg");
+  {
+    const std::string svg = themefixtures::MakeSvg(themefixtures::SvgNaming::Gnome, {12});
+    fixtures::WriteBytes(holes, std::vector<uint8_t>(svg.begin(), svg.end()));
+  }
+  fixtures::WriteBytes(folder.PathOf("notes.txt"), {'h', 'i'});
+  const struct {
+    QString chosen;
+    QString named;  // part of the warning
+  } cases[] = {
+      {QString::fromStdString(holes), "king"},
+      {Path("notes.txt"), "notes.txt"},
+      {Path("config.txt"), QString::fromStdString(folder.Path().string())},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Import(7, {Picture("p.bmp")});
+    dialogs->projectsToSave.push_back(Path("kept.zdp"));
+    ASSERT_TRUE(win->SaveAsClick());
+    const DeckProject before = win->GetProject();
+    dialogs->themes.push_back(c.chosen);
+    BoxAnswerer boxes({QMessageBox::Ok});
+    win->ImportThemeClick();
+    ASSERT_EQ(boxes.titles, QStringList{"Warning - Deck Editor"}) << c.chosen.toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith("The card theme could not be imported; the project is unchanged."));
+    EXPECT_TRUE(boxes.texts[0].contains(c.named)) << boxes.texts[0].toStdString();
+    EXPECT_EQ(win->GetProject(), before);
+    EXPECT_TRUE(win->IsSaved());
+    EXPECT_FALSE(win->GetProjectPath().isEmpty());
+  }
+  EXPECT_FALSE(QFileInfo::exists(TMainWin::GetThemePicturesFolder() + "/holes"));
+
+  // Unsaved changes and Cancel: no theme is asked for.
+  SetUp();
+  Import(7, {Picture("p.bmp")});
+  BoxAnswerer boxes({QMessageBox::Cancel});
+  win->ImportThemeClick();
+  EXPECT_EQ(dialogs->themeAsked, 0);
+  EXPECT_TRUE(win->GetProject().GetRecord(7).HasPicture());
 }

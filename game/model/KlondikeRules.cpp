@@ -109,24 +109,37 @@ Verdict KlondikeRules::Check(const Position& position, const Move& move) const {
 
 void KlondikeRules::LegalMoves(const Position& position, std::vector<Move>& out) const {
   out.clear();
-  auto tryMove = [&](int from, int index, int to) {
-    if (to == from) return;
-    const bool single = index == position.Size(from) - 1;
-    if (IsFoundation(to) && !single) return;
-    if (CanPlace(position, position.At(from, index), to)) out.push_back(Move::Cards(from, index, to));
-  };
-  auto movesFrom = [&](int from, int index) {
-    for (int to = kFirstFoundation; to <= kLastFoundation; ++to) tryMove(from, index, to);
-    for (int to = kFirstColumn; to <= kLastColumn; ++to) tryMove(from, index, to);
+  // What each target takes, read once: the top card of every column and foundation (a
+  // default CardId, value 0, for an empty pile).
+  std::array<CardId, kPileCount> tops{};
+  for (int t = kFirstColumn; t <= kLastColumn; ++t)
+    if (!position.Empty(t)) tops[size_t(t)] = position.Top(t);
+  for (int t = kFirstFoundation; t <= kLastFoundation; ++t)
+    if (!position.Empty(t)) tops[size_t(t)] = position.Top(t);
+  auto movesFrom = [&](int from, int index, bool single) {
+    const CardId card = position.At(from, index);
+    if (single) {
+      for (int to = kFirstFoundation; to <= kLastFoundation; ++to) {
+        const CardId top = tops[size_t(to)];
+        if (top.Value() == 0 ? card.Value() == kAce : IsSameSuitAscending(top, card))
+          out.push_back(Move::Cards(from, index, to));
+      }
+    }
+    for (int to = kFirstColumn; to <= kLastColumn; ++to) {
+      if (to == from) continue;
+      const CardId top = tops[size_t(to)];
+      if (top.Value() == 0 ? card.Value() == kKing : IsAlternateDescending(top, card))
+        out.push_back(Move::Cards(from, index, to));
+    }
   };
   for (int c = kFirstColumn; c <= kLastColumn; ++c) {
     const int size = position.Size(c);
     if (size == 0) continue;
     const int run = FirstFaceUp(position, c);
-    if (run < size - 1) movesFrom(c, run);
-    movesFrom(c, size - 1);
+    if (run < size - 1) movesFrom(c, run, false);
+    movesFrom(c, size - 1, true);
   }
-  if (!position.Empty(kWaste)) movesFrom(kWaste, position.Size(kWaste) - 1);
+  if (!position.Empty(kWaste)) movesFrom(kWaste, position.Size(kWaste) - 1, true);
   if (!position.Empty(kStock) || !position.Empty(kWaste)) out.push_back(Move::Of(MoveKind::TurnStock));
 }
 
@@ -136,10 +149,13 @@ void KlondikeRules::Apply(Position& position, const Move& move) const {
       for (int i = 0; i < kCardsTurned; ++i) {
         if (position.Empty(kStock)) {
           if (position.Empty(kWaste)) break;
-          while (!position.Empty(kWaste)) position.Push(kStock, position.Pop(kWaste).WithFace(false));
+          // The waste turned back: its first card is the stock's top again.
+          position.TurnOver(kWaste, false);
+          position.MoveCards(kWaste, 0, kStock);
           position.AddToCounter(kPasses, 1);
         }
-        position.Push(kWaste, position.Pop(kStock).WithFace(true));
+        position.MoveCards(kStock, position.Size(kStock) - 1, kWaste);
+        position.SetFace(kWaste, -1, true);
       }
       break;
     case MoveKind::Cards:

@@ -68,16 +68,26 @@ void Position::MoveCards(int from, int index, int to) {
   const int last = start_[from + 1];  // one past the moved cards
   const int n = last - first;
   if (n <= 0) return;
+  // The moved block is set aside, the cards between it and its place shift over, and the block
+  // goes in behind them: three plain copies, cheaper than a general rotation.
+  std::array<CardId, kMaxCards> block;
+  std::memcpy(block.data(), cards_.data() + first, sizeof(CardId) * size_t(n));
   if (to > from) {
-    // The moved block travels up past the piles between: rotate it behind them.
-    const int dest = start_[to + 1];
-    std::rotate(cards_.begin() + first, cards_.begin() + last, cards_.begin() + dest);
+    const int dest = start_[to + 1];  // the block ends here
+    std::memmove(cards_.data() + first, cards_.data() + last, sizeof(CardId) * size_t(dest - last));
+    std::memcpy(cards_.data() + dest - n, block.data(), sizeof(CardId) * size_t(n));
     for (int p = from + 1; p <= to; ++p) start_[p] = uint8_t(start_[p] - n);
   } else {
-    const int dest = start_[to + 1];
-    std::rotate(cards_.begin() + dest, cards_.begin() + first, cards_.begin() + last);
+    const int dest = start_[to + 1];  // the block starts here
+    std::memmove(cards_.data() + dest + n, cards_.data() + dest, sizeof(CardId) * size_t(first - dest));
+    std::memcpy(cards_.data() + dest, block.data(), sizeof(CardId) * size_t(n));
     for (int p = to + 1; p <= from; ++p) start_[p] = uint8_t(start_[p] + n);
   }
+}
+
+void Position::TurnOver(int pile, bool faceUp) {
+  std::reverse(cards_.begin() + start_[pile], cards_.begin() + start_[pile + 1]);
+  for (int i = start_[pile]; i < start_[pile + 1]; ++i) cards_[size_t(i)] = cards_[size_t(i)].WithFace(faceUp);
 }
 
 void Position::SetFace(int pile, int index, bool up) {

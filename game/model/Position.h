@@ -61,6 +61,9 @@ class Position {
   CardId Pop(int pile);
   // Moves the cards from `index` to the top of `from` onto the top of `to`, keeping their order.
   void MoveCards(int from, int index, int to);
+  // Reverses the order of the cards of `pile` (the top becomes the bottom), turning each face
+  // up or down: a waste turned back onto its stock, in one step.
+  void TurnOver(int pile, bool faceUp);
   // Turns card `index` (-1 the top) of `pile` face up or down.
   void SetFace(int pile, int index, bool up);
   // Empties every pile.

@@ -39,11 +39,20 @@ class Guide {
   // Whether `move` only turns the stock or the waste (TurnStock, RecycleWaste): moves that
   // commute with every move that leaves the stock and waste alone. The solver then offers,
   // instead of single turns, each move that uses the stock or the waste after any number of
-  // turns, and stops turning when the stock comes back round.
+  // turns, and stops turning when the stock comes back round. Turns must only move cards
+  // between the stock and the waste in a fixed cycle, so that the piles' sizes tell the
+  // states of the stock apart.
   virtual bool TurnsStock(const model::Move& move) const { return false; }
   // Whether `move` takes a card from (or pairs a card of) the stock or the waste: only these
   // follow turns of the stock. Asked only of games whose TurnsStock says yes to a move.
   virtual bool UsesStock(const model::Move& move) const { return false; }
+  // Whether a quick first search should try `move` of `before` at all: false for moves that
+  // only rearrange the table (a run moved from one card onto a card just like it). The
+  // quick search may miss a win; the complete search that follows it, when it finds none,
+  // tries every move.
+  virtual bool WorthTrying(const model::Position& before, const model::Move& move) const { return true; }
+  // Whether WorthTrying ever says no: only then is there a quick first search.
+  virtual bool Narrows() const { return false; }
   // How promising `move` looks, leading from `before` to `after`: higher is tried first.
   virtual int Score(const model::Position& before, const model::Move& move,
                     const model::Position& after) const {

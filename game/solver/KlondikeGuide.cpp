@@ -62,4 +62,15 @@ bool KlondikeGuide::UsesStock(const model::Move& move) const {
   return move.kind == model::MoveKind::Cards && move.from == K::kWaste;
 }
 
+bool KlondikeGuide::WorthTrying(const model::Position& before, const model::Move& move) const {
+  // A run that lies on a face-up card moves onto another column only to rearrange it, unless
+  // the card it uncovers can go to a foundation.
+  if (!(move.kind == model::MoveKind::Cards && K::IsColumn(move.from) && K::IsColumn(move.to) &&
+        move.index > 0 && before.At(move.from, move.index - 1).FaceUp()))
+    return true;
+  const model::CardId below = before.At(move.from, move.index - 1);
+  return FoundationHeights(before, K::kFirstFoundation, K::kLastFoundation)[size_t(below.Suit())] ==
+         below.Value() - 1;
+}
+
 }  // namespace solver

@@ -17,6 +17,8 @@ using model::Position;
 constexpr uint64_t kPollEvery = 256;
 // The transposition table's share of the memory bound; the search stack has the rest.
 constexpr size_t kTableShareNum = 3, kTableShareDen = 4;
+// The quick narrow search gets this share (1 / n) of the state and time bounds.
+constexpr int kQuickShareDen = 4;
 
 // A card as one byte of the packed form: value and suit, face, and a high bit so that no card
 // is 0, the byte that ends a pile.
@@ -47,6 +49,17 @@ uint64_t Finish(uint64_t h) {
 }
 
 uint64_t Rotate(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+// The sizes of the piles, which tell apart the states of a stock turned round its cycle.
+Fingerprint SizesOf(const Position& p) {
+  uint64_t a = 0, b = 0;
+  for (int pile = 0; pile < p.PileCount(); ++pile) {
+    const uint64_t size = uint64_t(p.Size(pile)) + 1;
+    if (pile < 32) a |= (size & 0x3) << (2 * pile);
+    b = Rotate(b ^ size, 7) * kMulA;
+  }
+  return {a, b};
+}
 
 }  // namespace
 
@@ -165,6 +178,7 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
       turn = move;
       continue;
     }
+    if (narrow_ && !guide_->WorthTrying(position, move)) continue;
     Position child = position;
     rules_.Apply(child, move);
     if (const Offered o = Offer(position, move, 0, child, frame); o != Offered::Kept) return o;
@@ -173,11 +187,11 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
     // Every move that uses the stock or the waste after 1, 2, ... turns, until the stock and
     // waste come back to a state already passed.
     stockStates_.clear();
-    stockStates_.push_back(KeyOf(position));
+    stockStates_.push_back(SizesOf(position));
     Position turned = position;
     for (uint16_t turns = 1; turn; ++turns) {
       rules_.Apply(turned, *turn);
-      const Fingerprint key = KeyOf(turned);
+      const Fingerprint key = SizesOf(turned);
       if (std::find(stockStates_.begin(), stockStates_.end(), key) != stockStates_.end()) break;
       stockStates_.push_back(key);
       rules_.LegalMoves(turned, turned_);
@@ -203,6 +217,26 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
 }
 
 Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
+  const auto deadline = limits_.maxTime.count() > 0 ? std::chrono::steady_clock::now() + limits_.maxTime
+                                                    : std::chrono::steady_clock::time_point::max();
+  if (!guide_->Narrows()) return Search(start, cancel, limits_.maxStates, deadline, false);
+  // A quick narrow search first, with a share of the bounds: most winnable deals are won
+  // there. When it wins nothing, the complete search starts over.
+  const auto now = std::chrono::steady_clock::now();
+  const auto quickDeadline = deadline == std::chrono::steady_clock::time_point::max()
+                                 ? deadline
+                                 : now + (deadline - now) / kQuickShareDen;
+  Result quick = Search(start, cancel, limits_.maxStates / kQuickShareDen, quickDeadline, true);
+  if (quick.verdict == Verdict::Won || quick.bound == Bound::Cancelled) return quick;
+  Result full = Search(start, cancel, limits_.maxStates - std::min(limits_.maxStates, quick.states), deadline, false);
+  full.states += quick.states;
+  full.bytes = std::max(full.bytes, quick.bytes);
+  return full;
+}
+
+Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
+                      std::chrono::steady_clock::time_point deadline, bool narrow) {
+  narrow_ = narrow;
   Result result;
   stack_.clear();
   moves_.clear();
@@ -211,7 +245,6 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
     result.verdict = Verdict::Won;
     return result;
   }
-  const auto began = std::chrono::steady_clock::now();
   seen_.Add(KeyOf(start));
   auto finish = [&](Verdict verdict, Bound bound) {
     result.verdict = verdict;
@@ -251,11 +284,10 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
       ++stack_.back().next;
       continue;
     }
-    if (seen_.Size() >= limits_.maxStates) return finish(Verdict::Unknown, Bound::States);
+    if (seen_.Size() >= maxStates) return finish(Verdict::Unknown, Bound::States);
     if (expanded % kPollEvery == 0) {
       if (cancel && cancel->load(std::memory_order_relaxed)) return finish(Verdict::Unknown, Bound::Cancelled);
-      if (limits_.maxTime.count() > 0 && std::chrono::steady_clock::now() - began >= limits_.maxTime)
-        return finish(Verdict::Unknown, Bound::Time);
+      if (std::chrono::steady_clock::now() >= deadline) return finish(Verdict::Unknown, Bound::Time);
       result.bytes = std::max(result.bytes, seen_.Bytes() + StackBytes());
     }
     Position child = top.position;

@@ -94,6 +94,10 @@ class Solver {
   // positions already seen, and sets `frame`'s range. Won when a step wins at once: it is
   // then the frame's next step. Full when the table had no room left.
   Offered Expand(const model::Position& position, Frame& frame);
+  // One depth-first search from `start` within `maxStates` and the other limits; `narrow`
+  // leaves out the moves the guide finds not worth trying (then Lost proves nothing).
+  Result Search(const model::Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
+                std::chrono::steady_clock::time_point deadline, bool narrow);
   // Takes `move`, made after `turns` turns in `before` and reaching `child`, among the frame's
   // steps when `child` is new. Won: it wins at once, and is the frame's next step.
   Offered Offer(const model::Position& before, const model::Move& move, uint16_t turns,
@@ -120,6 +124,7 @@ class Solver {
     Step step;
   };
   int order_ = 0;
+  bool narrow_ = false;
   std::vector<Scored> scored_;
 };
 

@@ -44,4 +44,16 @@ int SpiderGuide::Score(const model::Position&, const model::Move& move, const mo
   return score;
 }
 
+bool SpiderGuide::WorthTrying(const model::Position& before, const model::Move& move) const {
+  if (move.kind != model::MoveKind::Cards) return true;
+  const model::CardId card = before.At(move.from, move.index);
+  // Onto a card of its own suit a run always gains.
+  if (!before.Empty(move.to) && before.Top(move.to).Suit() == card.Suit()) return true;
+  // A part of a run of one suit, or a run lying on the next higher card already, only moves.
+  if (move.index > S::RunStart(before, move.from)) return false;
+  if (move.index == 0) return !before.Empty(move.to);
+  const model::CardId below = before.At(move.from, move.index - 1);
+  return !(below.FaceUp() && model::IsDescending(below, card));
+}
+
 }  // namespace solver

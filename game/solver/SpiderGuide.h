@@ -10,6 +10,8 @@ namespace solver {
 class SpiderGuide : public Guide {
  public:
   std::span<const PileRange> Interchangeable(const model::Position& position) const override;
+  bool WorthTrying(const model::Position& before, const model::Move& move) const override;
+  bool Narrows() const override { return true; }
   int Score(const model::Position& before, const model::Move& move,
             const model::Position& after) const override;
 };

@@ -168,7 +168,7 @@ TEST(Solver, BoundsMakeTheAnswerUnknown) {
     solver::Limits limits;
     limits.maxStates = 100'000'000;
     limits.maxBytes = size_t(1) << 20;
-    solver::Solver s(rules, limits);
+    solver::Solver s(rules, limits, solver::Guidance::None);
     const solver::Result r = s.Solve(HardKlondike());
     EXPECT_EQ(r.verdict, Verdict::Unknown);
     EXPECT_EQ(r.bound, solver::Bound::Memory);

@@ -12,23 +12,6 @@
 
 namespace {
 
-// Whether every cell holds the sprites of its pile's cards, in order, with their faces.
-::testing::AssertionResult CellsShow(const CardGame& game, const GameTable& table) {
-  const model::Position& p = game.GetPosition();
-  for (int c = 0; c < p.PileCount(); ++c) {
-    const TableCell& cell = table.GetCell(c);
-    if (cell.GetCount() != p.Size(c)) return ::testing::AssertionFailure() << "cell " << c << " count";
-    for (int i = 0; i < p.Size(c); ++i) {
-      const model::CardId card = p.At(c, i);
-      const CardWrapper* w = cell.GetWrapper(i);
-      if (w != game.WrapperOf(card) || w->GetCard()->GetValue() != card.Value() ||
-          w->GetCard()->GetSuit() != card.Suit() || w->GetFrontUp() != card.FaceUp())
-        return ::testing::AssertionFailure() << "cell " << c << " card " << i;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 class KlondikeAgreement : public position::GameFixture<Klondike> {
  protected:
   // The gesture a player makes for `move`.
@@ -52,7 +35,7 @@ TEST_F(KlondikeAgreement, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
     game.NewGame();
     table.Paint();
     ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(CellsShow(game, table));
+    ASSERT_TRUE(position::CellsShowPosition(game, table));
     for (int step = 0; step < 60; ++step) {
       rules.LegalMoves(game.GetPosition(), moves);
       if (moves.empty() || rules.IsWon(game.GetPosition())) break;
@@ -61,7 +44,7 @@ TEST_F(KlondikeAgreement, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
       rules.Apply(expected, move);
       Perform(move);
       ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
       ++made;
     }
   }
@@ -93,7 +76,7 @@ TEST_F(MonteCarloAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
     game.NewGame();
     table.Paint();
     ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(CellsShow(game, table));
+    ASSERT_TRUE(position::CellsShowPosition(game, table));
     for (int step = 0; step < 60; ++step) {
       rules.LegalMoves(game.GetPosition(), moves);
       if (moves.empty() || rules.IsWon(game.GetPosition())) break;
@@ -102,7 +85,7 @@ TEST_F(MonteCarloAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
       rules.Apply(expected, move);
       Perform(move);
       ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
       ASSERT_FALSE(game.IsSelectionActive());
       ++made;
     }
@@ -143,7 +126,7 @@ TEST_F(PyramidAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
     game.NewGame();
     table.Paint();
     ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(CellsShow(game, table));
+    ASSERT_TRUE(position::CellsShowPosition(game, table));
     for (int step = 0; step < 80; ++step) {
       rules.LegalMoves(game.GetPosition(), moves);
       // A double-click's first click takes a king on the stock away by itself.
@@ -156,7 +139,7 @@ TEST_F(PyramidAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
       rules.Apply(expected, move);
       Perform(move);
       ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(CellsShow(game, table)) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
       ASSERT_EQ(game.GetSelected(), nullptr);
       ++made;
     }

@@ -30,6 +30,10 @@ class Guide {
   virtual std::span<const PileRange> Interchangeable(const model::Position& position) const {
     return {};
   }
+  // The piles whose cards have left play for good (a discard pile): in a search from one
+  // deal they hold exactly the cards missing from the other piles, so the order in which
+  // they arrived is left out when positions are compared.
+  virtual std::span<const int> OutOfPlay() const { return {}; }
   // The index in `moves` (the legal moves of `position`) of a move that loses nothing: every
   // position the others lead to can still be won if one of them can, after it is made. -1
   // for none.

@@ -1,5 +1,7 @@
 #include "MonteCarloGuide.h"
 
+#include <array>
+
 #include "MonteCarloRules.h"
 
 namespace solver {
@@ -11,7 +13,11 @@ using M = model::MonteCarloRules;
 constexpr int kPair = 100;
 constexpr int kPairOpening = 10;  // per pair the position after the move offers
 
+constexpr std::array<int, 1> kOutOfPlay = {M::kRemoved};
+
 }  // namespace
+
+std::span<const int> MonteCarloGuide::OutOfPlay() const { return kOutOfPlay; }
 
 int MonteCarloGuide::Score(const model::Position&, const model::Move& move, const model::Position& after) const {
   if (move.kind != model::MoveKind::RemovePair) return 0;

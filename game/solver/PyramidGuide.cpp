@@ -1,5 +1,7 @@
 #include "PyramidGuide.h"
 
+#include <array>
+
 #include "PyramidRules.h"
 
 namespace solver {
@@ -15,11 +17,26 @@ constexpr int kRecycle = -5;
 
 int ValueOfPile(int pile) { return P::IsPyramid(pile) ? kPyramidCard : kOtherCard; }
 
+constexpr std::array<int, 1> kOutOfPlay = {P::kRemoved};
+
 }  // namespace
 
-int PyramidGuide::SafeMove(const model::Position&, std::span<const model::Move> moves) const {
+std::span<const int> PyramidGuide::OutOfPlay() const { return kOutOfPlay; }
+
+int PyramidGuide::SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
   for (size_t i = 0; i < moves.size(); ++i)
     if (moves[i].kind == model::MoveKind::RemoveOne) return int(i);
+  // A pair whose two values are left in one card each: those two cards can only ever leave
+  // together, and taking them now frees what they cover.
+  std::array<int, model::kKing + 1> left{};
+  for (int pile = P::kFirstPyramid; pile <= P::kWaste; ++pile)
+    for (const model::CardId card : position.Pile(pile)) ++left[size_t(card.Value())];
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const model::Move& m = moves[i];
+    if (m.kind == model::MoveKind::RemovePair && left[size_t(position.Top(m.from).Value())] == 1 &&
+        left[size_t(position.Top(m.to).Value())] == 1)
+      return int(i);
+  }
   return -1;
 }
 

@@ -4,11 +4,13 @@
 
 namespace solver {
 
-// Pyramid: a king leaves safely at once (it pairs with nothing and only covers cards). Pairs
+// Pyramid: a king leaves safely at once (it pairs with nothing and only covers cards), and so
+// does a pair of the last card of its value and the last of the value that completes it. Pairs
 // that take cards off the pyramid go first; turning the
 // stock comes after every pair, turning the waste back last.
 class PyramidGuide : public Guide {
  public:
+  std::span<const int> OutOfPlay() const override;
   int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
   bool TurnsStock(const model::Move& move) const override;
   bool UsesStock(const model::Move& move) const override;

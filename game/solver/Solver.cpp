@@ -98,8 +98,11 @@ Fingerprint Solver::KeyOf(const Position& position) const {
   constexpr size_t kMaxBytes = Position::kMaxCards + Position::kMaxPiles + 2 * Position::kMaxCounters + 8;
   std::array<uint8_t, kMaxBytes> bytes{};
   size_t n = 0;
+  const auto outOfPlay = guide_->OutOfPlay();
   for (int k = 0; k < piles; ++k) {
-    for (const model::CardId card : position.Pile(order[size_t(k)])) bytes[n++] = CardByte(card);
+    const int pile = order[size_t(k)];
+    if (std::find(outOfPlay.begin(), outOfPlay.end(), pile) == outOfPlay.end())
+      for (const model::CardId card : position.Pile(pile)) bytes[n++] = CardByte(card);
     bytes[n++] = 0;
   }
   for (int k = 0; k < position.CounterCount(); ++k) {

@@ -19,7 +19,11 @@ constexpr int kOtherSuitLink = 2;  // on the next higher of another suit
 constexpr int kEmptyColumn = 25;
 constexpr int kDeal = -200;
 
+constexpr std::array<int, 1> kOutOfPlay = {S::kDiscard};
+
 }  // namespace
+
+std::span<const int> SpiderGuide::OutOfPlay() const { return kOutOfPlay; }
 
 std::span<const PileRange> SpiderGuide::Interchangeable(const model::Position& position) const {
   if (!position.Empty(S::kStock)) return {};

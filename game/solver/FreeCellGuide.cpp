@@ -19,10 +19,10 @@ constexpr std::array<PileRange, 3> kInterchangeable = {{
 
 // The weights of the ordering heuristic.
 constexpr int kFoundationCard = 100;
-constexpr int kEmptyCell = 12;
-constexpr int kEmptyColumn = 30;
-constexpr int kBuriedWanted = 6;  // per card above a card a foundation wants next
-constexpr int kOrderedCard = 2;   // per card in the alternating run that starts a column
+constexpr int kEmptyCell = 20;
+constexpr int kEmptyColumn = 50;
+constexpr int kBuriedWanted = 50;  // per card above a card a foundation wants next
+constexpr int kOrderedCard = 5;   // per card in the alternating run that starts a column
 
 }  // namespace
 

@@ -32,6 +32,10 @@ uint8_t CardByte(model::CardId card) {
 bool PileLess(const Position& p, int a, int b) {
   const auto x = p.Pile(a);
   const auto y = p.Pile(b);
+  // The bottom cards decide at once unless they are alike (two-deck games, empty piles).
+  const int bx = x.empty() ? 0 : CardByte(x.front());
+  const int by = y.empty() ? 0 : CardByte(y.front());
+  if (bx != by || bx == 0) return bx < by;
   return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
                                       [](model::CardId l, model::CardId r) { return CardByte(l) < CardByte(r); });
 }

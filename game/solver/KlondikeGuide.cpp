@@ -18,6 +18,7 @@ constexpr std::array<PileRange, 2> kInterchangeable = {{
 
 constexpr int kFoundationCard = 40;
 constexpr int kFaceDownCard = -100;
+constexpr int kDeepColumn = -15;
 constexpr int kStockTurn = -30;
 constexpr int kRearrange = -10;
 constexpr int kEmptyColumn = 5;
@@ -44,8 +45,10 @@ int KlondikeGuide::Score(const model::Position& before, const model::Move& move,
   int score = move.kind == model::MoveKind::TurnStock ? kStockTurn : 0;
   for (int f = K::kFirstFoundation; f <= K::kLastFoundation; ++f) score += kFoundationCard * after.Size(f);
   for (int c = K::kFirstColumn; c <= K::kLastColumn; ++c) {
-    for (const model::CardId card : after.Pile(c))
-      if (!card.FaceUp()) score += kFaceDownCard;
+    int faceDown = 0;
+    for (const model::CardId card : after.Pile(c)) faceDown += card.FaceUp() ? 0 : 1;
+    // A deep column of face-down cards costs more than its cards: dig it out first.
+    score += kFaceDownCard * faceDown + kDeepColumn * faceDown * faceDown;
     if (after.Empty(c)) score += kEmptyColumn;
   }
   // A run moved between columns from a face-up card that uncovers no face-down card only

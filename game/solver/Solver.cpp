@@ -17,8 +17,8 @@ using model::Position;
 constexpr uint64_t kPollEvery = 256;
 // The transposition table's share of the memory bound; the search stack has the rest.
 constexpr size_t kTableShareNum = 3, kTableShareDen = 4;
-// The quick narrow search gets this share (1 / n) of the state and time bounds.
-constexpr int kQuickShareDen = 4;
+// The quick narrow search's share of the state and time bounds.
+constexpr int kQuickShareNum = 1, kQuickShareDen = 2;
 
 // A card as one byte of the packed form: value and suit, face, and a high bit so that no card
 // is 0, the byte that ends a pile.
@@ -232,8 +232,8 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
   const auto now = std::chrono::steady_clock::now();
   const auto quickDeadline = deadline == std::chrono::steady_clock::time_point::max()
                                  ? deadline
-                                 : now + (deadline - now) / kQuickShareDen;
-  Result quick = Search(start, cancel, limits_.maxStates / kQuickShareDen, quickDeadline, true);
+                                 : now + (deadline - now) * kQuickShareNum / kQuickShareDen;
+  Result quick = Search(start, cancel, limits_.maxStates / kQuickShareDen * kQuickShareNum, quickDeadline, true);
   if (quick.verdict == Verdict::Won || quick.bound == Bound::Cancelled) return quick;
   Result full = Search(start, cancel, limits_.maxStates - std::min(limits_.maxStates, quick.states), deadline, false);
   full.states += quick.states;

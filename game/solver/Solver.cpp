@@ -17,8 +17,14 @@ using model::Position;
 constexpr uint64_t kPollEvery = 256;
 // The transposition table's share of the memory bound; the search stack has the rest.
 constexpr size_t kTableShareNum = 3, kTableShareDen = 4;
-// The quick narrow search's share of the state and time bounds.
+// The quick rounds' share of the state and time bounds, and their number.
 constexpr int kQuickShareNum = 1, kQuickShareDen = 2;
+constexpr uint64_t kQuickRounds = 20;
+// A round shorter than this rarely wins: with smaller bounds there are fewer rounds.
+constexpr uint64_t kMinRoundStates = 2'000;
+// In a perturbed round, one pair of neighbours in the guide's order in this many is swapped.
+constexpr uint64_t kShuffleOneIn = 3;
+constexpr uint64_t kShuffleSeed = 0x2545F4914F6CDD1Dull;
 
 // A card as one byte of the packed form: value and suit, face, and a high bit so that no card
 // is 0, the byte that ends a pile.
@@ -127,6 +133,10 @@ Fingerprint Solver::KeyOf(const Position& position) const {
   return key;
 }
 
+size_t Solver::TableBound() const { return limits_.maxBytes / kTableShareDen * kTableShareNum; }
+
+size_t Solver::StackBound() const { return limits_.maxBytes - TableBound(); }
+
 size_t Solver::StackBytes() const {
   return stack_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(Step);
 }
@@ -217,6 +227,21 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
     }
   }
   std::sort(scored_.begin(), scored_.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
+  if (shuffle_ != 0) {
+    for (size_t i = 0; i + 1 < scored_.size(); ++i) {
+      shuffle_ ^= shuffle_ << 13;
+      shuffle_ ^= shuffle_ >> 7;
+      shuffle_ ^= shuffle_ << 17;
+      if (shuffle_ % kShuffleOneIn == 0) std::swap(scored_[i], scored_[i + 1]);
+    }
+  }
+  const size_t needed = moves_.size() + scored_.size();
+  if (needed > moves_.capacity()) {
+    // Grows the steps only within the memory bound.
+    const size_t capacity = std::max(needed, 2 * moves_.capacity());
+    if (StackBytes() + (capacity - moves_.capacity()) * sizeof(Step) > StackBound()) return Offered::Full;
+    moves_.reserve(capacity);
+  }
   frame.next = uint32_t(moves_.size());
   for (const Scored& sc : scored_) moves_.push_back(sc.step);
   frame.end = uint32_t(moves_.size());
@@ -224,30 +249,50 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
 }
 
 Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
-  const auto deadline = limits_.maxTime.count() > 0 ? std::chrono::steady_clock::now() + limits_.maxTime
-                                                    : std::chrono::steady_clock::time_point::max();
-  if (!guide_->Narrows()) return Search(start, cancel, limits_.maxStates, deadline, false);
-  // A quick narrow search first, with a share of the bounds: most winnable deals are won
-  // there. When it wins nothing, the complete search starts over.
-  const auto now = std::chrono::steady_clock::now();
-  const auto quickDeadline = deadline == std::chrono::steady_clock::time_point::max()
-                                 ? deadline
-                                 : now + (deadline - now) * kQuickShareNum / kQuickShareDen;
-  Result quick = Search(start, cancel, limits_.maxStates / kQuickShareDen * kQuickShareNum, quickDeadline, true);
-  if (quick.verdict == Verdict::Won || quick.bound == Bound::Cancelled) return quick;
-  Result full = Search(start, cancel, limits_.maxStates - std::min(limits_.maxStates, quick.states), deadline, false);
-  full.states += quick.states;
-  full.bytes = std::max(full.bytes, quick.bytes);
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  const auto deadline = limits_.maxTime.count() > 0 ? began + limits_.maxTime : Clock::time_point::max();
+  // Quick rounds first, with a share of the bounds, each in a slightly different order (a
+  // depth-first search that went wrong early rarely recovers, a new start often wins at
+  // once); in Klondike, Spider and Diplomat they leave out moves that only rearrange the
+  // table. When none wins, the complete search starts over with the rest of the bounds.
+  const uint64_t quickStates = limits_.maxStates / kQuickShareDen * kQuickShareNum;
+  const auto quickEnd = deadline == Clock::time_point::max() ? deadline
+                                                             : began + (deadline - began) * kQuickShareNum / kQuickShareDen;
+  const bool narrow = guide_->Narrows();
+  uint64_t used = 0;
+  size_t bytes = 0;
+  const uint64_t rounds = std::min(kQuickRounds, quickStates / kMinRoundStates);
+  for (uint64_t round = 0; round < rounds; ++round) {
+    const auto now = Clock::now();
+    const auto roundEnd =
+        quickEnd == Clock::time_point::max() ? quickEnd : now + (quickEnd - now) / int64_t(rounds - round);
+    Result quick = Search(start, cancel, quickStates / rounds, roundEnd, narrow, int(round));
+    used += quick.states;
+    bytes = std::max(bytes, quick.bytes);
+    if (quick.verdict == Verdict::Won || quick.bound == Bound::Cancelled ||
+        (quick.verdict == Verdict::Lost && !narrow)) {
+      quick.states = used;
+      quick.bytes = bytes;
+      return quick;
+    }
+  }
+  Result full = Search(start, cancel, limits_.maxStates - std::min(limits_.maxStates, used), deadline, false, 0);
+  full.states += used;
+  full.bytes = std::max(full.bytes, bytes);
   return full;
 }
 
 Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
-                      std::chrono::steady_clock::time_point deadline, bool narrow) {
+                      std::chrono::steady_clock::time_point deadline, bool narrow, int round) {
   narrow_ = narrow;
+  shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   Result result;
-  stack_.clear();
-  moves_.clear();
-  seen_.Reset(limits_.maxBytes / kTableShareDen * kTableShareNum);
+  // The stack starts small again: the table may grow into the memory the last search's
+  // stack held.
+  std::vector<Frame>().swap(stack_);
+  std::vector<Step>().swap(moves_);
+  seen_.Reset(TableBound());
   if (rules_.IsWon(start)) {
     result.verdict = Verdict::Won;
     return result;
@@ -300,8 +345,7 @@ Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, ui
     Position child = top.position;
     Make(child, moves_[top.next], nullptr);
     // Grows the stack only within the memory bound: `top` may move.
-    if (stack_.size() == stack_.capacity() &&
-        seen_.Bytes() + StackBytes() + stack_.capacity() * sizeof(Frame) > limits_.maxBytes)
+    if (stack_.size() == stack_.capacity() && StackBytes() + stack_.capacity() * sizeof(Frame) > StackBound())
       return finish(Verdict::Unknown, Bound::Memory);
     stack_.push_back({child, 0, 0});
     if (auto done = expandTop()) return *done;

@@ -96,8 +96,9 @@ class Solver {
   Offered Expand(const model::Position& position, Frame& frame);
   // One depth-first search from `start` within `maxStates` and the other limits; `narrow`
   // leaves out the moves the guide finds not worth trying (then Lost proves nothing).
+  // `round` > 0 perturbs the guide's order a little, differently in every round.
   Result Search(const model::Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
-                std::chrono::steady_clock::time_point deadline, bool narrow);
+                std::chrono::steady_clock::time_point deadline, bool narrow, int round);
   // Takes `move`, made after `turns` turns in `before` and reaching `child`, among the frame's
   // steps when `child` is new. Won: it wins at once, and is the frame's next step.
   Offered Offer(const model::Position& before, const model::Move& move, uint16_t turns,
@@ -108,6 +109,9 @@ class Solver {
   std::optional<model::Move> StockMove(const model::Position& position);
   Fingerprint KeyOf(const model::Position& position) const;
   size_t StackBytes() const;
+  // The memory bound's shares: the table's and the stack's (moves_ included).
+  size_t TableBound() const;
+  size_t StackBound() const;
 
   const model::Rules& rules_;
   Limits limits_;
@@ -125,6 +129,7 @@ class Solver {
   };
   int order_ = 0;
   bool narrow_ = false;
+  uint64_t shuffle_ = 0;  // 0: the guide's order; else the state of the generator that perturbs it
   std::vector<Scored> scored_;
 };
 

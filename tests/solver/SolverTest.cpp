@@ -12,6 +12,7 @@
 #include "MonteCarloRules.h"
 #include "PositionText.h"
 #include "PyramidRules.h"
+#include "SpiderRules.h"
 #include "Solver.h"
 
 namespace {
@@ -168,8 +169,9 @@ TEST(Solver, BoundsMakeTheAnswerUnknown) {
     solver::Limits limits;
     limits.maxStates = 100'000'000;
     limits.maxBytes = size_t(1) << 20;
-    solver::Solver s(rules, limits, solver::Guidance::None);
-    const solver::Result r = s.Solve(HardKlondike());
+    // The plain search of a four-suit Spider deal wins nothing within a megabyte.
+    solver::Solver s(RulesOf("Spider"), limits, solver::Guidance::None);
+    const solver::Result r = s.Solve(RulesOf("Spider").Deal(1, model::SpiderRules::kFourSuits));
     EXPECT_EQ(r.verdict, Verdict::Unknown);
     EXPECT_EQ(r.bound, solver::Bound::Memory);
     EXPECT_LE(r.bytes, limits.maxBytes);

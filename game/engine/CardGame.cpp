@@ -12,6 +12,7 @@
 #include "Dealer.h"
 #include "GameRegistry.h"
 #include "TableHost.h"
+#include "TableText.h"
 
 namespace {
 // A count stops at the largest value instead of wrapping.
@@ -181,7 +182,9 @@ model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {
   if (!rules_) return {};
   model::Verdict verdict = rules_->Check(position_, move);
   if (verdict) {
+    const std::string spoken = tabletext::DescribeMove(*rules_, position_, move);
     rules_->Apply(position_, move);
+    table_.Announce(spoken);
     ShowPosition();
     if (showStatus) table_.StatusMsg(rules_->StatusText(position_));
   } else if (showStatus && !verdict.message.empty()) {
@@ -207,6 +210,28 @@ void CardGame::LayoutPiles() {
 
 void CardGame::CheckWin() {
   if (rules_ && rules_->IsWon(position_)) EndGame(true);
+}
+
+model::Verdict CardGame::KeyboardMove(const model::Move& move) {
+  const model::Verdict verdict = MakeMove(move, true);
+  if (!verdict) table_.Beep();
+  table_.RequestRepaint();
+  CheckWin();
+  return verdict;
+}
+
+void CardGame::KeyboardStock() {
+  if (rules_) {
+    const auto piles = rules_->Piles();
+    for (int p = 0; p < int(piles.size()) && p < table_.GetCellCount(); ++p) {
+      if (piles[size_t(p)].role != model::PileRole::Stock) continue;
+      const TableCell& stock = table_.GetCell(p);
+      CardClick(stock.GetWrapper(-1), p, stock.GetCount() - 1);
+      table_.RequestRepaint();
+      return;
+    }
+  }
+  table_.Beep();
 }
 
 void CardGame::CardClick(CardWrapper*, int, int) {}

@@ -93,6 +93,20 @@ class CardGame {
   // position stays.
   virtual void PositionRestored();
 
+  // ---- The keyboard (KeyboardPlay) ----
+  // A move chosen with the keys: the same rules, refusal texts, beeps and status texts as the
+  // game's drop with the mouse. Base: MakeMove showing the status, a beep for a refusal, a
+  // repaint and the win test.
+  virtual model::Verdict KeyboardMove(const model::Move& move);
+  // What a click on the stock does (the stock key). Base: CardClick on the stock's top card,
+  // or on its empty frame; a game without a stock beeps.
+  virtual void KeyboardStock();
+  // Whether the game plays by clicking cards (pairs), so that the keyboard's Activate is a
+  // click on the focused card instead of picking it up. Base: false.
+  virtual bool PlaysByClicks() const { return false; }
+  // Escape: the game drops the card it has selected, if any. Base: nothing.
+  virtual void CancelSelection() {}
+
   // ---- The game model ----
   // The rules the game plays by; nullptr for a game that keeps its position in the cells.
   const model::Rules* GetRules() const { return rules_; }

@@ -1,5 +1,6 @@
 #include "GameTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,7 @@ void GameTable::Paint() {
   canvas.FillRect(Rect{0, 0, width_, height_}, background_, kBlack);
   for (auto& cell : cells_) cell->Paint(canvas, false, background_);
   for (auto& cell : cells_) cell->Paint(canvas, true, background_);
+  PaintKeyboardFrames(canvas);
 }
 
 TableCell& GameTable::AddCell(std::unique_ptr<TableCell> cell) {
@@ -167,6 +169,64 @@ CardWrapper* GameTable::SpriteAtPos(int x, int y) const {
 
 void GameTable::StatusMsg(const std::string& text) { host_.ShowStatus(text); }
 
+void GameTable::Announce(const std::string& text) {
+  if (!text.empty()) host_.Announce(text);
+}
+
+bool GameTable::KeyPress(TableKey key) {
+  if (captured_ || !game_) return false;
+  BeginGesture();
+  const bool used = keyboard_.Handle(key);
+  RecordGesture();
+  if (used) {
+    host_.KeyboardFocusChanged();
+    RequestRepaint();
+  }
+  return used;
+}
+
+namespace {
+// The focus frame: a light band with a dark line inside, seen on any cloth and any card.
+constexpr uint32_t kFocusColor = 0xFFD800;
+constexpr uint32_t kFocusInner = 0x000000;
+constexpr uint32_t kHeldColor = 0x00A0FF;
+constexpr int kFrameWidth = 3;
+
+void ThickFrame(Canvas& canvas, Rect r, uint32_t color, uint32_t inner) {
+  for (int i = 0; i < kFrameWidth; ++i) {
+    canvas.FrameRect(Rect{r.left - i - 1, r.top - i - 1, r.right + i + 1, r.bottom + i + 1}, color);
+  }
+  canvas.FrameRect(r, inner);
+}
+}  // namespace
+
+Rect GameTable::KeyboardRect(int pile, int index) const {
+  const TableCell& cell = GetCell(pile);
+  if (index < 0 || index >= cell.GetCount())
+    return Rect{cell.GetLeft(), cell.GetTop(), cell.GetLeft() + cell.GetWidth(),
+                cell.GetTop() + cell.GetHeight()};
+  Rect r{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+  for (int i = index; i < cell.GetCount(); ++i) {
+    const CardWrapper* w = cell.GetWrapper(i);
+    if (!w->IsShown() && i != index) continue;
+    r.left = std::min(r.left, w->GetLeft());
+    r.top = std::min(r.top, w->GetTop());
+    r.right = std::max(r.right, w->GetLeft() + w->GetWidth());
+    r.bottom = std::max(r.bottom, w->GetTop() + w->GetHeight());
+  }
+  return r;
+}
+
+void GameTable::PaintKeyboardFrames(Canvas& canvas) const {
+  if (!keyboard_.IsShown()) return;
+  const KeyboardPlay::Place focus = keyboard_.GetFocus();
+  const KeyboardPlay::Place held = keyboard_.GetHeld();
+  if (held.pile >= 0 && held.pile < GetCellCount())
+    ThickFrame(canvas, KeyboardRect(held.pile, held.index), kHeldColor, kFocusInner);
+  if (focus.pile >= 0 && focus.pile < GetCellCount())
+    ThickFrame(canvas, KeyboardRect(focus.pile, focus.index), kFocusColor, kFocusInner);
+}
+
 void GameTable::RequestRepaint() { host_.RequestRepaint(); }
 
 void GameTable::Beep() { host_.Beep(); }
@@ -207,6 +267,10 @@ void GameTable::PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton b
 
 void GameTable::MousePress(int x, int y, MouseButton button) {
   if (captured_) return;  // a second button during a drag belongs to the same gesture
+  if (keyboard_.IsShown()) {
+    keyboard_.Hide();
+    RequestRepaint();
+  }
   BeginGesture();
   if (CardWrapper* wrapper = SpriteAtPos(x, y)) {
     tableLeftPress_ = false;
@@ -330,6 +394,7 @@ bool GameTable::StepHistory(std::vector<TablePosition>& from, std::vector<TableP
   from.pop_back();
   target.Restore(*this);
   NotifyHistory(couldUndo, couldRedo);
+  keyboard_.Validate();
   return true;
 }
 

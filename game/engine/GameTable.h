@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "Canvas.h"
+#include "KeyboardPlay.h"
 #include "Mask.h"
 #include "TablePosition.h"
 
@@ -139,6 +141,16 @@ class GameTable {
   // left button, the game's CardDblClick, then a press on the same sprite; elsewhere a press.
   void MouseDoubleClick(int x, int y, MouseButton button);
   bool HasCapture() const { return captured_; }
+
+  // ---- Keyboard ----
+  // One key of the player (KeyboardPlay): a player action like a gesture, so a key that
+  // changes the position is one undo step. Ignored while the mouse holds a card. True when
+  // the key meant something; the host then hears of the focus (TableHost::KeyboardFocusChanged)
+  // and a repaint is requested. A press of the mouse hides the focus frame again.
+  bool KeyPress(TableKey key);
+  const KeyboardPlay& GetKeyboard() const { return keyboard_; }
+  // Forwards a text for the screen reader to the host (TableHost::Announce).
+  void Announce(const std::string& text);
   CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
 
   // ---- Deal numbers ----
@@ -182,6 +194,10 @@ class GameTable {
   // Moves the current position onto `to` and puts the top of `from` back; false when refused.
   bool StepHistory(std::vector<TablePosition>& from, std::vector<TablePosition>& to);
   void DropHistory();
+  // The keyboard's frame around the cards from `index` to the top of `pile` (or the empty
+  // pile's frame), and both frames drawn over the composed table.
+  Rect KeyboardRect(int pile, int index) const;
+  void PaintKeyboardFrames(Canvas& canvas) const;
   // Tells the host when CanUndo or CanRedo differs from the values given.
   void NotifyHistory(bool couldUndo, bool couldRedo);
 
@@ -208,6 +224,7 @@ class GameTable {
   std::optional<uint32_t> nextDealNumber_;
   std::mt19937 dealNumbers_;
   std::optional<TablePosition> gestureStart_;
+  KeyboardPlay keyboard_{*this};
   std::vector<TablePosition> undo_;  // the oldest first
   std::vector<TablePosition> redo_;  // the next step to redo last
 };

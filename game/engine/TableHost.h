@@ -49,4 +49,11 @@ class TableHost {
   // GameTable::CanUndo or GameTable::CanRedo has changed (for the window's Undo and Redo
   // items). Base: nothing.
   virtual void HistoryChanged() {}
+
+  // A text for the screen reader (UTF-8): a move made, a move refused, cards picked up. Base:
+  // nothing.
+  virtual void Announce(const std::string& text) {}
+
+  // The keyboard's focus or held cards may have changed (GameTable::KeyPress). Base: nothing.
+  virtual void KeyboardFocusChanged() {}
 };

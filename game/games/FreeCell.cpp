@@ -43,6 +43,12 @@ void FreeCell::MoveCards(int source, int target) {
   if (!MakeMove(move, true) && source != target) table_.Beep();
 }
 
+model::Verdict FreeCell::KeyboardMove(const model::Move& move) {
+  if (move.kind == model::MoveKind::Cards && !GetRules()->Check(GetPosition(), move))
+    return CardGame::KeyboardMove(Rules::DropMove(GetPosition(), move.from, move.to));
+  return CardGame::KeyboardMove(move);
+}
+
 void FreeCell::CardDblClick(CardWrapper*, int cell, int) {
   if (IsColumn(cell)) {
     const int freeCell = Rules::DoubleClickTarget(GetPosition(), cell);

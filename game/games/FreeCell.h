@@ -38,6 +38,9 @@ class FreeCell : public CardGame {
   void RestoreCounters(std::span<const int32_t> counters) override;
   // After an undo or redo: "Cards to move: " with the restored count.
   void PositionRestored() override;
+  // The cards the keys chose, when the rules let exactly them go; else the cards a drop of the
+  // focused pile's run there moves (Rules::DropMove), as with the mouse.
+  model::Verdict KeyboardMove(const model::Move& move) override;
 
   // Asks the rules for the move of `source`'s cards to `target` and makes it, showing the
   // count of cards to move; a refusal beeps (and shows the rules' text when it has one).

@@ -67,6 +67,11 @@ void MonteCarlo::ClearSelection() {
   selectionActive_ = false;
 }
 
+void MonteCarlo::CancelSelection() {
+  ClearSelection();
+  table_.RequestRepaint();
+}
+
 void MonteCarlo::CardClick(CardWrapper*, int cell, int) {
   if (cell == kStock) {
     // Closing up keeps the grid's cards in reading order: the selected card moves to the

@@ -41,6 +41,10 @@ class MonteCarlo : public CardGame {
   bool IsSelectionCounter(int index) const override;
   // After an undo or redo: no card selected, "Pairs removed: " with the restored count.
   void PositionRestored() override;
+  // The keys: Activate clicks the focused card (the stock closes up); Escape drops the
+  // selection.
+  bool PlaysByClicks() const override { return true; }
+  void CancelSelection() override;
 
   int32_t GetPairsRemoved() const;
   bool IsSelectionActive() const { return selectionActive_; }

@@ -122,6 +122,17 @@ void Pyramid::TryPair(int cell) {
     table_.Beep();
 }
 
+void Pyramid::KeyboardStock() {
+  CardWrapper* top = table_.GetCell(kStock).GetWrapper(-1);
+  if (top) CardDblClick(top, kStock, table_.GetCell(kStock).GetCount() - 1);
+  else CardClick(nullptr, kStock, -1);
+}
+
+void Pyramid::CancelSelection() {
+  Deselect();
+  table_.RequestRepaint();
+}
+
 void Pyramid::CardDblClick(CardWrapper*, int cell, int) {
   if (cell != kStock) return;
   CardWrapper* top = table_.GetCell(kStock).GetWrapper(-1);

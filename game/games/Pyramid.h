@@ -48,6 +48,11 @@ class Pyramid : public CardGame {
   bool IsSelectionCounter(int index) const override;
   // After an undo or redo: no card selected, "Cards removed: " with the restored count.
   void PositionRestored() override;
+  // The keys: Activate clicks the focused card; the stock key turns the stock's card (as a
+  // double-click) or, on the empty stock, turns the waste back; Escape drops the selection.
+  bool PlaysByClicks() const override { return true; }
+  void KeyboardStock() override;
+  void CancelSelection() override;
 
   int32_t GetCardsRemoved() const;
   CardWrapper* GetSelected() const { return selected_; }

@@ -12,6 +12,7 @@
 #include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "TAboutWin.h"
+#include "TKeysWin.h"
 #include "TMsgWin.h"
 #include "TRulesWin.h"
 #include "TStatsWin.h"
@@ -82,6 +83,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   table_ = new TableWidget(*deck_, this);
   table_->SetTableSize(kDesignTableWidth, kDesignTableHeight);
   setCentralWidget(table_);
+  table_->setFocus();
   connect(table_, &TableWidget::StatusChanged, this, &TMainWin::ShowStatus);
   connect(table_, &TableWidget::TableResized, this, [this] { layout()->activate(); });
   connect(table_, &TableWidget::UndoStateChanged, this, &TMainWin::UpdateUndoItems);
@@ -167,7 +169,9 @@ void TMainWin::BuildMenus() {
   QMenu* sizeMenu = optionsMenu->addMenu(tr("&Cards size"));
   auto* sizeGroup = new QActionGroup(this);
   for (int tag : kCardSizeMenuOrder) {
-    QAction* action = sizeMenu->addAction(kCardSizes[size_t(tag)].caption);
+    // Each size takes its place in the menu as its accelerator: "&1  70 x 103".
+    QAction* action = sizeMenu->addAction(
+        QStringLiteral("&%1  %2").arg(sizeMenu->actions().size() + 1).arg(kCardSizes[size_t(tag)].caption));
     action->setCheckable(true);
     action->setData(tag);
     action->setActionGroup(sizeGroup);
@@ -182,7 +186,9 @@ void TMainWin::BuildMenus() {
   recentMenu_ = optionsMenu->addMenu(tr("&Recent decks"));
 
   QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
-  helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click);
+  helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click)
+      ->setShortcut(QKeySequence(Qt::Key_F1));
+  helpMenu->addAction(tr("&Keyboard..."), this, &TMainWin::KeyboardClick);
   helpMenu->addSeparator();
   helpMenu->addAction(tr("&About..."), this, &TMainWin::About1Click);
   helpMenu->addSeparator();
@@ -457,6 +463,11 @@ void TMainWin::Rules1Click() {
   const QString name = game_ ? QString::fromStdString(game_->GetName())
                              : QString::fromStdString(GetGameTypeName(gameType_));
   rulesWin_->ShowRules(name);
+}
+
+void TMainWin::KeyboardClick() {
+  TKeysWin keys(this);
+  keys.exec();
 }
 
 void TMainWin::About1Click() {

@@ -127,6 +127,8 @@ class TMainWin : public QMainWindow {
   void Opendeck1Click();
   void RecentDecksClick(const QString& path);
   void Rules1Click();
+  // Help > Keyboard: the keys of the table (TKeysWin).
+  void KeyboardClick();
   void About1Click();
   void Homepage1Click();
   void Feedback1Click();

@@ -5,10 +5,13 @@
 #include "MessageHook.h"
 #include "GameRegistry.h"
 #include "TLevelWin.h"
+#include "TableAccessible.h"
 #include "TableCell.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,6 +52,13 @@ TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(false);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Card table"));
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&TableAccessible::Factory);
+    return true;
+  }();
+  (void)factoryInstalled;
 }
 
 TableWidget::~TableWidget() { table_.SetGame(nullptr); }
@@ -75,6 +85,86 @@ void TableWidget::ResizeTableBy(int dWidth, int dHeight) {
 
 void TableWidget::ShowStatus(const std::string& text) {
   emit StatusChanged(QString::fromStdString(text));
+  // A status that says what it said before ("Cards to move: 40" after a refused drop) is
+  // not spoken again.
+  if (!text.empty() && text != lastStatus_) Announce(text);
+  lastStatus_ = text;
+}
+
+void TableWidget::Announce(const std::string& text) {
+  const QString spoken = QString::fromStdString(text);
+  emit Announced(spoken);
+  if (!QAccessible::isActive()) return;
+  auto* table = static_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(this));
+  if (!table) return;
+  QAccessibleInterface* item = table->child(table->childCount() - 1);
+  item->setText(QAccessible::Name, spoken);
+  QAccessibleEvent event(item, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+void TableWidget::KeyboardFocusChanged() {
+  if (!QAccessible::isActive()) return;
+  auto* table = static_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(this));
+  QAccessibleInterface* item = table ? table->FocusItem() : nullptr;
+  if (!item) return;
+  QAccessibleEvent event(item, QAccessible::Focus);
+  QAccessible::updateAccessibility(&event);
+}
+
+std::optional<TableKey> TableWidget::KeyOf(int key, Qt::KeyboardModifiers modifiers) {
+  const bool control = modifiers & Qt::ControlModifier;
+  modifiers &= ~(Qt::KeypadModifier | Qt::ControlModifier);
+  if (modifiers != Qt::NoModifier) return std::nullopt;
+  switch (key) {
+    case Qt::Key_Left:
+      return control ? TableKey::PreviousOfKind : TableKey::Left;
+    case Qt::Key_Right:
+      return control ? TableKey::NextOfKind : TableKey::Right;
+    default:
+      break;
+  }
+  if (control) return std::nullopt;
+  switch (key) {
+    case Qt::Key_Up:
+      return TableKey::Up;
+    case Qt::Key_Down:
+      return TableKey::Down;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return TableKey::Activate;
+    case Qt::Key_Escape:
+      return TableKey::Cancel;
+    case Qt::Key_Tab:
+      return TableKey::Stock;
+    case Qt::Key_P:
+      return TableKey::ToFoundation;
+    default:
+      return std::nullopt;
+  }
+}
+
+void TableWidget::keyPressEvent(QKeyEvent* event) {
+  const std::optional<TableKey> key = KeyOf(event->key(), event->modifiers());
+  if (!key) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  ComposeIfNeeded();
+  table_.KeyPress(*key);
+  event->accept();
+}
+
+bool TableWidget::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 bool TableWidget::AskYesNo(const std::string& title, const std::string& text) {

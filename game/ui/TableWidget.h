@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "Bitmap.h"
 #include "GameTable.h"
 #include "TableHost.h"
@@ -49,6 +51,16 @@ class TableWidget : public QWidget, public TableHost {
   int AskDiplomatLevel(int preset) override;
   void HistoryChanged() override;
   void DealStarted() override;
+  // The text becomes the name of the table's announcement child and a NameChanged event goes
+  // to the screen reader (TableAccessible); the Announced signal carries it too.
+  void Announce(const std::string& text) override;
+  // A Focus event for the focused card or pile.
+  void KeyboardFocusChanged() override;
+
+  // The table's key for a key press with its modifiers, if the table has one: the arrows,
+  // Ctrl with Left or Right, Space, Return and Enter, Escape, Tab (the stock) and P (to a
+  // foundation).
+  static std::optional<TableKey> KeyOf(int key, Qt::KeyboardModifiers modifiers);
 
  signals:
   // A status text of the game for the main window's second status panel.
@@ -61,6 +73,8 @@ class TableWidget : public QWidget, public TableHost {
   void UndoStateChanged();
   // A new deal lies on the table.
   void DealChanged();
+  // A text for the screen reader: a move, a refusal, the status.
+  void Announced(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -69,6 +83,9 @@ class TableWidget : public QWidget, public TableHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab reaches keyPressEvent (the stock) instead of moving the focus out of the table.
+  bool event(QEvent* event) override;
 
  private:
   // Composes the table if a change is pending.
@@ -86,4 +103,5 @@ class TableWidget : public QWidget, public TableHost {
   bool composePending_ = true;
   bool inDragStep_ = false;
   bool firstDealShown_ = false;
+  std::string lastStatus_;
 };

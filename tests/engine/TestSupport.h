@@ -75,6 +75,7 @@ class RecordingHost : public TableHost {
     return levelAnswer < 0 ? preset : levelAnswer;
   }
   void HistoryChanged() override { ++historyChanges; }
+  void Announce(const std::string& text) override { announcements.push_back(text); }
 
   // Runs the posted deals as the event loop would, after the event.
   void RunPosted() {
@@ -96,6 +97,7 @@ class RecordingHost : public TableHost {
   std::vector<int> levelPresets;
   int levelAnswer = -1;  // -1: keep the preset (dialog closed without OK)
   int historyChanges = 0;
+  std::vector<std::string> announcements;
 };
 
 // Colours of the test deck's pictures, distinct for every card.

@@ -95,15 +95,15 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
                                                    "Open &deck...", "&Recent decks"}));
   EXPECT_EQ(captions(top[2]->menu()),
-            QStringList({"&Rules...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
+            QStringList({"&Rules...", "&Keyboard...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
                          "Send a &gift to the author...", "-", "Automatic &updates check",
                          "&Check for updates..."}));
   const QList<QAction*> options = top[1]->menu()->actions();
   EXPECT_EQ(captions(options[0]->menu()), QStringList({"&Klondike", "&Free Cell", "&Spider",
                                                        "&Monte Carlo", "&Pyramid", "&Diplomat"}));
   EXPECT_EQ(captions(options[2]->menu()),
-            QStringList({"70 x 103", "88 x 130", "101 x 150", "114 x 169", "128 x 189",
-                         "141 x 208", "154 x 228", "176 x 260"}));
+            QStringList({"&1  70 x 103", "&2  88 x 130", "&3  101 x 150", "&4  114 x 169",
+                         "&5  128 x 189", "&6  141 x 208", "&7  154 x 228", "&8  176 x 260"}));
   EXPECT_TRUE(win.GetAutoUpdateAction()->isCheckable());
   EXPECT_FALSE(options[5]->isEnabled());  // no recent deck yet
   EXPECT_EQ(win.windowTitle(), "Zel Solitaire");

@@ -1,10 +1,12 @@
 #include "CardGame.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "CardWrapper.h"
 #include "Deck.h"
+#include "DealHistory.h"
 #include "GameTable.h"
 #include "SettingsStore.h"
 #include "StatsStore.h"
@@ -57,6 +59,7 @@ void CardGame::SaveStats(const std::string& key) {
 }
 
 void CardGame::NewGame() {
+  if (playedCounted_ && !wonCounted_) RecordDeal(false);
   playedCounted_ = false;
   wonCounted_ = false;
   table_.Clear();
@@ -99,8 +102,15 @@ CardWrapper* CardGame::WrapperOf(model::CardId card) const {
 void CardGame::DealNumber(uint32_t number) {
   if (!rules_) return;
   dealNumber_ = number;
-  position_ = info_ && &info_->rules == rules_ ? info_->DealFor(number, GetDealLevel())
-                                              : rules_->Deal(number, GetDealLevel());
+  dealtLevel_ = GetDealLevel();
+  position_ = info_ && &info_->rules == rules_ ? info_->DealFor(number, dealtLevel_)
+                                              : rules_->Deal(number, dealtLevel_);
+  WrapPosition();
+  ShowPosition();
+  table_.GetHost().DealStarted();
+}
+
+void CardGame::WrapPosition() {
   wrappers_.assign(kIdentities, nullptr);
   for (int p = 0; p < position_.PileCount() && p < table_.GetCellCount(); ++p) {
     for (model::CardId card : position_.Pile(p)) {
@@ -109,8 +119,30 @@ void CardGame::DealNumber(uint32_t number) {
       table_.GetCell(p).AddCard(&w);
     }
   }
+}
+
+void CardGame::ResumeDeal(uint32_t number, int level, const model::Position& position,
+                          bool playedCounted, bool wonCounted) {
+  if (!rules_ || !rules_->Fits(position)) return;
+  playedCounted_ = playedCounted;
+  wonCounted_ = wonCounted;
+  table_.Clear();
+  CreateCells();
+  dealNumber_ = number;
+  dealtLevel_ = level;
+  position_ = position;
+  WrapPosition();
   ShowPosition();
+  Layout();
+  PositionRestored();
   table_.GetHost().DealStarted();
+  table_.RequestRepaint();
+}
+
+void CardGame::RecordDeal(bool won) {
+  if (!rules_ || dealNumber_ == 0) return;
+  DealHistory::Add({int64_t(std::time(nullptr)), name_, won, table_.GetClock().ElapsedMs(),
+                    table_.CountMovesNow(), dealNumber_});
 }
 
 void CardGame::SetPosition(const model::Position& position) {
@@ -324,6 +356,8 @@ void CardGame::EndGame(bool won) {
     wonCounted_ = true;
     won_ = Increment(won_);
     CardGame::SaveStats(GetStatsKey());
+    table_.GetClock().End();
+    RecordDeal(true);
   }
   table_.GameOver(won);
 }

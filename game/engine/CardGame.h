@@ -119,6 +119,14 @@ class CardGame {
   // into the cells in pile order, then every cell shown as the position says; the host hears
   // of the new deal (TableHost::DealStarted).
   void DealNumber(uint32_t number);
+  // The level the current deal was dealt at.
+  int GetDealtLevel() const { return dealtLevel_; }
+  // Lays a deal in progress on a cleared table without asking anything: the cells, one sprite
+  // per card of `position` (the cards of deal `number` at `level`), the layout and the game's
+  // status text for the position; the deal counts as played and won as the flags say (a
+  // resumed deal is never counted twice). The table's history is empty afterwards.
+  void ResumeDeal(uint32_t number, int level, const model::Position& position,
+                  bool playedCounted, bool wonCounted);
   // Replaces the position (one of the same game and deal: the same cards) and shows it.
   void SetPosition(const model::Position& position);
   // An undo or redo: SetPosition, then PositionRestored.
@@ -176,7 +184,9 @@ class CardGame {
   DropTarget FindDropTarget(const InclusiveRect& bounds, int first, int last,
                             int sourceCell) const;
 
-  // A won deal adds one to `won` the first time only, then GameTable::GameOver(won).
+  // A won deal adds one to `won` the first time only, ends the table's clock and records the
+  // deal as won (DealHistory), then GameTable::GameOver(won). NewGame records the deal it
+  // replaces as lost when it was counted as played and not won.
   void EndGame(bool won);
   // The first press on a card in a deal adds one to `played`.
   // Both save the change at once (SaveStats of the game's own key).
@@ -210,12 +220,17 @@ class CardGame {
  private:
   // Shows every cell whose cards differ from the position, and every card's face.
   void ShowPosition();
+  // One new sprite per card of the position, laid into the cells in pile order.
+  void WrapPosition();
   Card* FaceOf(model::CardId card) const;
+  // Adds the current deal to the history of deals (DealHistory).
+  void RecordDeal(bool won);
 
   const model::Rules* rules_ = nullptr;
   const model::GameInfo* info_ = nullptr;
   model::Position position_;
   uint32_t dealNumber_ = 0;
+  int dealtLevel_ = 0;
   // The sprite of each card, by the card's identity bits (value, suit, copy).
   std::vector<CardWrapper*> wrappers_;
 

@@ -64,6 +64,8 @@ void GameTable::Clear() {
   wrappers_.clear();
   askAgain_ = true;
   dealPending_ = false;
+  moves_ = 0;
+  clock_.Reset();
 }
 
 uint32_t GameTable::NextDealNumber(uint32_t limit) {
@@ -261,6 +263,7 @@ void GameTable::PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton b
   FindWrapper(wrapper, cell, index);
   pressedWrapper_ = wrapper;
   if (!game_) return;
+  clock_.Begin();
   game_->CardMouseDown(wrapper, cell, index, x - wrapper->GetLeft(), y - wrapper->GetTop());
   game_->CountPlayed();
 }
@@ -374,6 +377,7 @@ void GameTable::RecordGesture() {
   const bool couldRedo = CanRedo();
   undo_.push_back(std::move(before));
   redo_.clear();
+  ++moves_;
   NotifyHistory(couldUndo, couldRedo);
 }
 
@@ -393,9 +397,23 @@ bool GameTable::StepHistory(std::vector<TablePosition>& from, std::vector<TableP
   const TablePosition target = std::move(from.back());
   from.pop_back();
   target.Restore(*this);
-  NotifyHistory(couldUndo, couldRedo);
   keyboard_.Validate();
+  ++moves_;
+  NotifyHistory(couldUndo, couldRedo);
   return true;
+}
+
+void GameTable::SetHistory(std::vector<TablePosition> undo, std::vector<TablePosition> redo) {
+  const bool couldUndo = CanUndo();
+  const bool couldRedo = CanRedo();
+  undo_ = std::move(undo);
+  redo_ = std::move(redo);
+  NotifyHistory(couldUndo, couldRedo);
+}
+
+uint32_t GameTable::CountMovesNow() const {
+  const bool moving = game_ && gestureStart_ && !gestureStart_->SamePlay(TablePosition::Take(*this), game_);
+  return moves_ + (moving ? 1 : 0);
 }
 
 void GameTable::DropHistory() {

@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "KeyboardPlay.h"
+#include "GameClock.h"
 #include "Mask.h"
 #include "TablePosition.h"
 
@@ -182,6 +183,23 @@ class GameTable {
   // Makes the last undone step again by putting back the position after it; false, and
   // nothing changes, as for Undo.
   bool Redo();
+  // The steps as they are kept, and a history put back whole (a resumed game): the oldest
+  // undo step first, the next step to redo last.
+  const std::vector<TablePosition>& GetUndoSteps() const { return undo_; }
+  const std::vector<TablePosition>& GetRedoSteps() const { return redo_; }
+  void SetHistory(std::vector<TablePosition> undo, std::vector<TablePosition> redo);
+
+  // ---- The deal's clock and moves ----
+  // Every step kept for undo is a move, and so is every undo and redo: the count only grows
+  // within a deal. Clear sets it to 0 and resets the clock, which begins at the first press
+  // on a card (the window holds it while it is minimised, the game ends it with the deal).
+  uint32_t GetMoveCount() const { return moves_; }
+  void SetMoveCount(uint32_t moves) { moves_ = moves; }
+  // The moves with the gesture under way counted when it has changed the position already
+  // (a deal won by the release that is still being handled).
+  uint32_t CountMovesNow() const;
+  GameClock& GetClock() { return clock_; }
+  const GameClock& GetClock() const { return clock_; }
 
  private:
   void PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton button);
@@ -227,4 +245,6 @@ class GameTable {
   KeyboardPlay keyboard_{*this};
   std::vector<TablePosition> undo_;  // the oldest first
   std::vector<TablePosition> redo_;  // the next step to redo last
+  uint32_t moves_ = 0;
+  GameClock clock_;
 };

@@ -22,6 +22,12 @@ TablePosition TablePosition::Take(const GameTable& table) {
   return position;
 }
 
+TablePosition TablePosition::OfModel(const model::Position& position) {
+  TablePosition step;
+  step.model_ = position;
+  return step;
+}
+
 void TablePosition::Restore(GameTable& table) const {
   if (model_) {
     if (CardGame* game = table.GetGame(); game && game->GetRules() && game->GetRules()->Fits(*model_))

@@ -34,6 +34,8 @@ class TablePosition {
 
   // The position on `table` now, with the counters of its game (none without a game).
   static TablePosition Take(const GameTable& table);
+  // The position of a game on the model (a step of a resumed game's history).
+  static TablePosition OfModel(const model::Position& position);
 
   // Puts every wrapper of the snapshot back into its cell, in its order, with its flags less
   // the transient ones and its z-order; cells the snapshot does not name end up empty. Then

@@ -2,7 +2,9 @@
 
 #include "CardGame.h"
 #include "Deck.h"
+#include "DealStatus.h"
 #include "FormStorage.h"
+#include "GameFiles.h"
 #include "GameFactory.h"
 #include "GameRegistry.h"
 #include "GameTable.h"
@@ -43,6 +45,9 @@
 namespace {
 
 constexpr int kStatusGameWidth = 120;
+constexpr int kClockTickMs = 250;
+constexpr int kStatusClockMargin = 4;
+constexpr char kResumeValue[] = "ResumeGame";
 // Deal numbers a player can enter: every number a random deal takes.
 constexpr uint32_t kMaxDealNumber = 999'999'999u;
 constexpr char kSettingsKey[] = "";  // the top level of ZelSoftware/ZelSolitaire
@@ -73,6 +78,9 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   startTimer_.setSingleShot(true);
   startTimer_.setInterval(kStartTimerMs);
   connect(&startTimer_, &QTimer::timeout, this, &TMainWin::StartTimerTimer);
+  clockTimer_.setInterval(kClockTickMs);
+  connect(&clockTimer_, &QTimer::timeout, this, &TMainWin::ShowClock);
+  clockTimer_.start();
 
   deckPath_.clear();
   deck_ = std::make_unique<Deck>();
@@ -184,6 +192,10 @@ void TMainWin::BuildMenus() {
   optionsMenu->addSeparator();
   optionsMenu->addAction(tr("Open &deck..."), this, &TMainWin::Opendeck1Click);
   recentMenu_ = optionsMenu->addMenu(tr("&Recent decks"));
+  optionsMenu->addSeparator();
+  resumeAction_ = optionsMenu->addAction(tr("Resume the game in progress at &start"));
+  resumeAction_->setCheckable(true);
+  resumeAction_->setChecked(true);
 
   QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
   helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click)
@@ -213,6 +225,29 @@ void TMainWin::BuildStatusBar() {
   statusText_->setObjectName("StatusText");
   statusBar()->addWidget(statusGame_);
   statusBar()->addWidget(statusText_, 1);
+  statusClock_ = new QLabel(this);
+  statusClock_->setObjectName("StatusClock");
+  statusClock_->setContentsMargins(0, 0, kStatusClockMargin, 0);
+  statusBar()->addPermanentWidget(statusClock_);
+}
+
+QString TMainWin::GetStatusClock() const { return statusClock_->text(); }
+
+void TMainWin::ShowClock() {
+  QString text;
+  if (game_ && game_->GetRules() && game_->GetDealNumber() != 0) {
+    const GameTable& table = table_->GetTable();
+    text = QString::fromStdString(DealStatus::Text(*game_->GetRules(), game_->GetPosition(),
+                                                   table.GetClock().ElapsedMs(),
+                                                   table.GetMoveCount()));
+  }
+  if (statusClock_->text() != text) statusClock_->setText(text);
+}
+
+void TMainWin::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && table_)
+    table_->GetTable().GetClock().Hold(isMinimized());
+  QMainWindow::changeEvent(event);
 }
 
 void TMainWin::LoadSettings() {
@@ -244,6 +279,8 @@ void TMainWin::LoadSettings() {
     gameType_ = int8_t(type);
     gameTypeActions_[size_t(type)]->setChecked(true);
   }();
+  bool resume = true;
+  if (store.ReadBool(kResumeValue, resume)) resumeAction_->setChecked(resume);
   store.CloseKey();
 }
 
@@ -308,6 +345,18 @@ void TMainWin::showEvent(QShowEvent* event) {
 
 void TMainWin::FormShow() {
   CreateGame(false);
+  FirstDeal();
+}
+
+void TMainWin::FirstDeal() {
+  if (game_ && game_->GetRules()) {
+    if (!resumeAction_->isChecked()) {
+      GameFiles::Abandon(game_->GetName());
+    } else if (GameFiles::Resume(*game_) == GameFiles::LoadResult::Resumed) {
+      startTimer_.start();
+      return;
+    }
+  }
   if (dynamic_cast<LevelGame*>(game_.get())) {
     DealWhenOnScreen(0);
     return;
@@ -341,6 +390,7 @@ void TMainWin::StartTimerTimer() {
 void TMainWin::CreateGame(bool deal) {
   GameTable& table = table_->GetTable();
   if (game_) {
+    GameFiles::Save(*game_);
     game_->WriteStats();
     table.SetGame(nullptr);
     game_.reset();
@@ -352,7 +402,8 @@ void TMainWin::CreateGame(bool deal) {
   if (game_) {
     ShowGameName();
     game_->ReadStats();
-    if (deal) game_->NewGame();
+    // Coming back to a game type resumes the game in progress it was left with.
+    if (deal && GameFiles::Resume(*game_) != GameFiles::LoadResult::Resumed) game_->NewGame();
   } else {
     // A game type that this build cannot deal yet: an empty table.
     table.Clear();
@@ -499,6 +550,7 @@ void TMainWin::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWin::FormClose() {
+  if (game_) GameFiles::Save(*game_);
   SettingsStore store;
   if (!store.OpenKey(kSettingsKey, true)) return;
   int tag = kDefaultCardSize;
@@ -511,5 +563,6 @@ void TMainWin::FormClose() {
   if (store.WriteInteger("CardSize", tag) && store.WriteInteger("Game", gameType_)) {
     store.WriteString("Deck", deckPath_.toStdString());
   }
+  store.WriteBool(kResumeValue, resumeAction_->isChecked());
   store.CloseKey();
 }

@@ -109,6 +109,9 @@ class TMainWin : public QMainWindow {
   QAction* GetAutoUpdateAction() const { return autoUpdateAction_; }
   QAction* GetUndoAction() const { return undoAction_; }
   QAction* GetRedoAction() const { return redoAction_; }
+  QAction* GetResumeAction() const { return resumeAction_; }
+  // The third status panel: the deal's time and moves (DealStatus::Text).
+  QString GetStatusClock() const;
   const UpdateInfo& GetUpdateInfo() const { return updateInfo_; }
 
  public slots:
@@ -139,6 +142,8 @@ class TMainWin : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Holds the deal's clock while the window is minimised.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -154,6 +159,11 @@ class TMainWin : public QMainWindow {
   void DealWhenOnScreen(int step);
   void FormClose();
   void StartTimerTimer();
+  // The first deal of the game: its game in progress when there is one to resume, else a new
+  // deal (through the level dialog of a game that has one).
+  void FirstDeal();
+  // Shows the clock panel anew.
+  void ShowClock();
   // Enables "&Undo" and "&Redo" when the table has something to undo or redo.
   void UpdateUndoItems();
   // Deck::Load and, on success, Deck::Resize to the card size; a failure leaves the deck as it
@@ -177,6 +187,9 @@ class TMainWin : public QMainWindow {
 
   QLabel* statusGame_ = nullptr;
   QLabel* statusText_ = nullptr;
+  QLabel* statusClock_ = nullptr;
+  QAction* resumeAction_ = nullptr;
+  QTimer clockTimer_;
   std::array<QAction*, kCardSizes.size()> cardSizeActions_{};
   std::vector<QAction*> gameTypeActions_;  // by game type
   QAction* autoUpdateAction_ = nullptr;

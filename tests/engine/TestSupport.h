@@ -29,6 +29,7 @@ inline bool UseTemporarySettings() {
   static QTemporaryDir* dir = [] {
     auto* d = new QTemporaryDir;
     qputenv("XDG_CONFIG_HOME", d->path().toUtf8());
+    qputenv("XDG_DATA_HOME", (d->path() + "/data").toUtf8());
     return d;
   }();
   return dir->isValid();

@@ -93,7 +93,8 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
             QStringList({"&Restart", "&Undo", "&Redo", "Select &deal...", "Re&play this deal", "-",
                          "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
-                                                   "Open &deck...", "&Recent decks"}));
+                                                   "Open &deck...", "&Recent decks", "-",
+                                                   "Resume the game in progress at &start"}));
   EXPECT_EQ(captions(top[2]->menu()),
             QStringList({"&Rules...", "&Keyboard...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
                          "Send a &gift to the author...", "-", "Automatic &updates check",

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   if (!config.isValid()) return 2;
   setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
+  setenv("XDG_DATA_HOME", QFile::encodeName(config.path() + "/data").constData(), 1);
   // The automatic update check must fail at once, without leaving the machine.
   setenv("ZEL_UPDATE_URL", "http://127.0.0.1:9/updates.txt", 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "Card.h"
 #include "Deck.h"
+#include "GameFiles.h"
 #include "SettingsStore.h"
 
 #include <QDeadlineTimer>
@@ -16,6 +17,8 @@ void ClearSettings() {
   QSettings settings(SettingsStore::kOrganization, SettingsStore::kApplication);
   settings.clear();
   settings.sync();
+  // The games in progress and the history of deals go with the settings.
+  QDir(QFile::decodeName(GameFiles::Folder().c_str())).removeRecursively();
 }
 
 QVariant ReadSetting(const QString& key) {

@@ -57,12 +57,6 @@ int DiplomatGuide::Score(const model::Position&, const model::Move& move, const 
   return score;
 }
 
-bool DiplomatGuide::TurnsStock(const model::Move& move) const { return move.kind == model::MoveKind::TurnStock; }
-
-bool DiplomatGuide::UsesStock(const model::Move& move) const {
-  return move.kind == model::MoveKind::Cards && move.from == D::kWaste;
-}
-
 bool DiplomatGuide::WorthTrying(const model::Position& before, const model::Move& move) const {
   if (move.kind != model::MoveKind::Cards || !D::IsColumn(move.from) || !D::IsColumn(move.to)) return true;
   // A card lying on the next higher card, or alone in its column, gains nothing by moving

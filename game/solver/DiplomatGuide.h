@@ -12,8 +12,6 @@ class DiplomatGuide : public Guide {
  public:
   std::span<const PileRange> Interchangeable(const model::Position& position) const override;
   int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
-  bool TurnsStock(const model::Move& move) const override;
-  bool UsesStock(const model::Move& move) const override;
   bool WorthTrying(const model::Position& before, const model::Move& move) const override;
   bool Narrows() const override { return true; }
   int Score(const model::Position& before, const model::Move& move,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <numeric>
 
 #include "Guide.h"
@@ -248,25 +249,32 @@ Solver::Offered Solver::Expand(const Position& position, Frame& frame) {
   return Offered::Kept;
 }
 
+std::chrono::nanoseconds Solver::Now() const {
+  if (limits_.clock == Limits::Clock::Wall)
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
-  using Clock = std::chrono::steady_clock;
-  const auto began = Clock::now();
-  const auto deadline = limits_.maxTime.count() > 0 ? began + limits_.maxTime : Clock::time_point::max();
+  using Ns = std::chrono::nanoseconds;
+  const Ns began = Now();
+  const Ns never = Ns::max();
+  const Ns deadline = limits_.maxTime.count() > 0 ? began + Ns(limits_.maxTime) : never;
   // Quick rounds first, with a share of the bounds, each in a slightly different order (a
   // depth-first search that went wrong early rarely recovers, a new start often wins at
   // once); in Klondike, Spider and Diplomat they leave out moves that only rearrange the
   // table. When none wins, the complete search starts over with the rest of the bounds.
   const uint64_t quickStates = limits_.maxStates / kQuickShareDen * kQuickShareNum;
-  const auto quickEnd = deadline == Clock::time_point::max() ? deadline
-                                                             : began + (deadline - began) * kQuickShareNum / kQuickShareDen;
+  const Ns quickEnd = deadline == never ? never : began + (deadline - began) * kQuickShareNum / kQuickShareDen;
   const bool narrow = guide_->Narrows();
   uint64_t used = 0;
   size_t bytes = 0;
   const uint64_t rounds = std::min(kQuickRounds, quickStates / kMinRoundStates);
   for (uint64_t round = 0; round < rounds; ++round) {
-    const auto now = Clock::now();
-    const auto roundEnd =
-        quickEnd == Clock::time_point::max() ? quickEnd : now + (quickEnd - now) / int64_t(rounds - round);
+    const Ns now = Now();
+    const Ns roundEnd = quickEnd == never ? never : now + (quickEnd - now) / int64_t(rounds - round);
     Result quick = Search(start, cancel, quickStates / rounds, roundEnd, narrow, int(round));
     used += quick.states;
     bytes = std::max(bytes, quick.bytes);
@@ -284,7 +292,7 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
 }
 
 Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
-                      std::chrono::steady_clock::time_point deadline, bool narrow, int round) {
+                      std::chrono::nanoseconds deadline, bool narrow, int round) {
   narrow_ = narrow;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   Result result;
@@ -339,7 +347,7 @@ Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, ui
     if (seen_.Size() >= maxStates) return finish(Verdict::Unknown, Bound::States);
     if (expanded % kPollEvery == 0) {
       if (cancel && cancel->load(std::memory_order_relaxed)) return finish(Verdict::Unknown, Bound::Cancelled);
-      if (std::chrono::steady_clock::now() >= deadline) return finish(Verdict::Unknown, Bound::Time);
+      if (Now() >= deadline) return finish(Verdict::Unknown, Bound::Time);
       result.bytes = std::max(result.bytes, seen_.Bytes() + StackBytes());
     }
     Position child = top.position;

@@ -34,6 +34,10 @@ struct Limits {
   uint64_t maxStates = 2'000'000;  // distinct positions searched
   size_t maxBytes = kGameMemory;   // the transposition table and the search stack together
   std::chrono::milliseconds maxTime{0};  // 0: no time bound
+  // What maxTime counts: time passing (the game: the player waits), or the processor time of
+  // the solving thread (measurements on a busy machine: what a deal costs on an idle core).
+  enum class Clock : uint8_t { Wall, Thread };
+  Clock clock = Clock::Wall;
 };
 
 // How much game knowledge guides the search. None searches the model's moves in the model's
@@ -98,7 +102,9 @@ class Solver {
   // leaves out the moves the guide finds not worth trying (then Lost proves nothing).
   // `round` > 0 perturbs the guide's order a little, differently in every round.
   Result Search(const model::Position& start, const std::atomic<bool>* cancel, uint64_t maxStates,
-                std::chrono::steady_clock::time_point deadline, bool narrow, int round);
+                std::chrono::nanoseconds deadline, bool narrow, int round);
+  // The time on limits_.clock.
+  std::chrono::nanoseconds Now() const;
   // Takes `move`, made after `turns` turns in `before` and reaching `child`, among the frame's
   // steps when `child` is new. Won: it wins at once, and is the frame's next step.
   Offered Offer(const model::Position& before, const model::Move& move, uint16_t turns,

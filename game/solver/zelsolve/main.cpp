@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ constexpr uint64_t kMaxDeals = 100'000'000;
 const char kUsage[] =
     "usage: zelsolve --game NAME --deals A-B [--level L] [--max-states N] [--max-ms N]\n"
     "                [--max-mib N] [--threads N] [--verify] [--show N] [--seeded] [--quiet]\n"
+    "                [--cpu]\n"
     "games:";
 
 struct Options {
@@ -48,9 +50,16 @@ struct Options {
 struct DealResult {
   solver::Result result;
   double ms = 0;
+  double cpuMs = 0;  // the solving thread's processor time: what the deal costs on an idle core
   std::string fault;  // what --verify found wrong; empty when the line replays
   bool done = false;
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 int Usage(const char* message = nullptr) {
   if (message) std::fprintf(stderr, "zelsolve: %s\n", message);
@@ -115,6 +124,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.seeded = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--cpu") {
+      o.limits.clock = solver::Limits::Clock::Thread;
     } else if (arg == "--help" || arg == "-h") {
       return Usage();
     } else if ((v = value()) == nullptr) {
@@ -183,9 +194,11 @@ int main(int argc, char** argv) {
     for (size_t k; (k = nextDeal.fetch_add(1)) < count;) {
       const model::Position start = DealOf(o, o.first + uint32_t(k));
       const auto began = std::chrono::steady_clock::now();
+      const double cpuBegan = ThreadCpuMs();
       DealResult r;
       r.result = solver.Solve(start);
       r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+      r.cpuMs = ThreadCpuMs() - cpuBegan;
       if (o.verify && r.result.verdict == solver::Verdict::Won) r.fault = Replay(rules, start, r.result.moves);
       r.done = true;
       std::lock_guard lock(mutex);
@@ -197,10 +210,10 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (size_t t = 0; t < std::min(size_t(o.threads), count); ++t) workers.emplace_back(work);
 
-  if (!o.quiet) std::printf("# %s%s: deal verdict moves states ms\n", o.game->name,
+  if (!o.quiet) std::printf("# %s%s: deal verdict moves states ms cpu-ms\n", o.game->name,
                             o.game->HasLevels() ? (", level " + std::to_string(o.level)).c_str() : "");
   uint64_t won = 0, lost = 0, unknown = 0, faults = 0, states = 0;
-  double totalMs = 0, maxMs = 0;
+  double totalMs = 0, maxMs = 0, totalCpu = 0, maxCpu = 0;
   for (size_t k = 0; k < count; ++k) {
     DealResult r;
     {
@@ -217,9 +230,11 @@ int main(int argc, char** argv) {
     states += s.states;
     totalMs += r.ms;
     maxMs = std::max(maxMs, r.ms);
+    totalCpu += r.cpuMs;
+    maxCpu = std::max(maxCpu, r.cpuMs);
     if (!o.quiet)
-      std::printf("%u %s %zu %llu %.1f\n", number, VerdictName(s.verdict), s.moves.size(),
-                  static_cast<unsigned long long>(s.states), r.ms);
+      std::printf("%u %s %zu %llu %.1f %.1f\n", number, VerdictName(s.verdict), s.moves.size(),
+                  static_cast<unsigned long long>(s.states), r.ms, r.cpuMs);
     if (!r.fault.empty()) {
       ++faults;
       std::printf("deal %u: FAILED VERIFY: %s\n", number, r.fault.c_str());
@@ -243,6 +258,7 @@ int main(int argc, char** argv) {
               100.0 * double(won + lost) / n);
   std::printf("# time: %.0f ms in all (%.1f ms a deal, longest %.0f ms), %.0f ms wall with %d thread(s); %llu states\n",
               totalMs, totalMs / n, maxMs, wallMs, o.threads, static_cast<unsigned long long>(states));
+  std::printf("# processor time: %.0f ms in all (%.1f ms a deal, longest %.0f ms)\n", totalCpu, totalCpu / n, maxCpu);
   if (o.verify)
     std::printf("# verify: %llu of %llu solutions replayed%s\n",
                 static_cast<unsigned long long>(won - faults), static_cast<unsigned long long>(won),

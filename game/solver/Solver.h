@@ -31,8 +31,10 @@ enum class Bound : uint8_t { None, States, Memory, Time, Cancelled };
 struct Limits {
   static constexpr size_t kGameMemory = size_t(256) << 20;
 
-  uint64_t maxStates = 2'000'000;  // distinct positions searched
-  size_t maxBytes = kGameMemory;   // the transposition table and the search stack together
+  uint64_t maxStates = 2'000'000;  // distinct positions searched, over all rounds
+  // The transposition table (3/4) and the search stack (1/4) together; at least 256 KiB are
+  // held whatever the bound.
+  size_t maxBytes = kGameMemory;
   std::chrono::milliseconds maxTime{0};  // 0: no time bound
   // What maxTime counts: time passing (the game: the player waits), or the processor time of
   // the solving thread (measurements on a busy machine: what a deal costs on an idle core).
@@ -60,7 +62,8 @@ struct Result {
 // (Guide) only orders the moves, makes provably safe moves without branching and counts
 // positions that differ only in the order of interchangeable piles as one. Positions already
 // searched are kept as 128-bit fingerprints of their packed form in a table bounded by
-// Limits::maxBytes.
+// Limits::maxBytes. Quick rounds in shuffled orders (narrowed where the guide says so) take
+// half the bounds; a complete search, the only one whose Lost counts, takes the rest.
 //
 // A Solver holds its own table and buffers: use one per thread. The rules are shared and only
 // read; they must outlive the solver.
@@ -76,7 +79,8 @@ class Solver {
 
   // Searches `start` (a position that fits the rules) until it is decided or a bound is
   // reached. `cancel`, when given, is polled during the search: once it reads true the search
-  // ends with Unknown / Bound::Cancelled. The table is emptied at every call.
+  // ends with Unknown / Bound::Cancelled. The table is emptied at every call. The answer is
+  // the same for the same position and limits (a time bound aside).
   Result Solve(const model::Position& start, const std::atomic<bool>* cancel = nullptr);
 
   // The move to suggest to a player: the first move of a winning line when the search finds

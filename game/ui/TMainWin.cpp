@@ -14,6 +14,7 @@
 #include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "TAboutWin.h"
+#include "TChooseDeckWin.h"
 #include "TKeysWin.h"
 #include "TMsgWin.h"
 #include "TRulesWin.h"
@@ -191,6 +192,7 @@ void TMainWin::BuildMenus() {
 
   optionsMenu->addSeparator();
   optionsMenu->addAction(tr("Open &deck..."), this, &TMainWin::Opendeck1Click);
+  optionsMenu->addAction(tr("C&hoose a deck..."), this, &TMainWin::ChooseDeckClick);
   recentMenu_ = optionsMenu->addMenu(tr("&Recent decks"));
   optionsMenu->addSeparator();
   resumeAction_ = optionsMenu->addAction(tr("Resume the game in progress at &start"));
@@ -508,6 +510,11 @@ void TMainWin::Opendeck1Click() {
 }
 
 void TMainWin::RecentDecksClick(const QString& path) { LoadDeck(path); }
+
+void TMainWin::ChooseDeckClick() {
+  const QString path = TChooseDeckWin::Ask(this);
+  if (!path.isEmpty()) LoadDeck(path);
+}
 
 void TMainWin::Rules1Click() {
   if (!rulesWin_) return;

@@ -128,6 +128,9 @@ class TMainWin : public QMainWindow {
   void GameTypeMenuClick(int tag);
   void ResizeClick(int tag);
   void Opendeck1Click();
+  // Options > Choose a deck...: a theme of the desktop, made into a deck on first use
+  // (TChooseDeckWin), loaded as Open deck loads a file.
+  void ChooseDeckClick();
   void RecentDecksClick(const QString& path);
   void Rules1Click();
   // Help > Keyboard: the keys of the table (TKeysWin).

@@ -93,7 +93,7 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
             QStringList({"&Restart", "&Undo", "&Redo", "Select &deal...", "Re&play this deal", "-",
                          "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
-                                                   "Open &deck...", "&Recent decks", "-",
+                                                   "Open &deck...", "C&hoose a deck...", "&Recent decks", "-",
                                                    "Resume the game in progress at &start"}));
   EXPECT_EQ(captions(top[2]->menu()),
             QStringList({"&Rules...", "&Keyboard...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
@@ -106,7 +106,7 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
             QStringList({"&1  70 x 103", "&2  88 x 130", "&3  101 x 150", "&4  114 x 169",
                          "&5  128 x 189", "&6  141 x 208", "&7  154 x 228", "&8  176 x 260"}));
   EXPECT_TRUE(win.GetAutoUpdateAction()->isCheckable());
-  EXPECT_FALSE(options[5]->isEnabled());  // no recent deck yet
+  EXPECT_FALSE(options[6]->isEnabled());  // no recent deck yet
   EXPECT_EQ(win.windowTitle(), "Zel Solitaire");
 }
 

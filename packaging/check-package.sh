@@ -51,9 +51,10 @@ expected=(
   /usr/share/applications/zelsolitaire.desktop /usr/share/applications/zeldeckeditor.desktop
   /usr/share/metainfo/zelsolitaire.metainfo.xml /usr/share/metainfo/zeldeckeditor.metainfo.xml
   /usr/share/man/man6/ZelSolitaire.6.gz /usr/share/man/man6/DeckEditor.6.gz /usr/share/man/man1/zeldeck.1.gz
+  /usr/share/zelsolitaire/translations/zelsolitaire_de.qm /usr/share/zelsolitaire/translations/deckeditor_de.qm
 )
 for rules in Klondike "Free Cell" Spider "Monte Carlo" Pyramid Diplomat; do
-  expected+=("/usr/share/zelsolitaire/Rules/$rules.txt")
+  expected+=("/usr/share/zelsolitaire/Rules/$rules.txt" "/usr/share/zelsolitaire/Rules/de/$rules.txt")
 done
 for size in 16 22 24 32 48 64 128 256 512; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/zelsolitaire.png")

@@ -20,8 +20,8 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     message = QString::fromLocal8Bit(error.what());
   } catch (...) {
-    message = "An unexpected error occurred.";
+    message = tr("An unexpected error occurred.");
   }
-  QMessageBox::critical(activeWindow(), "Error - Deck Editor", message);
+  QMessageBox::critical(activeWindow(), tr("Error - Deck Editor"), message);
   return false;
 }

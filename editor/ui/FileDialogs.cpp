@@ -1,12 +1,15 @@
 #include "FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
 namespace {
 
-constexpr char kProjectFilter[] = "Deck project (*.zdp)";
-constexpr char kDeckFilter[] = "Deck file (*.deck)";
+QString Tr(const char* text) { return QCoreApplication::translate("FileDialogs", text); }
+
+constexpr const char* kProjectFilter = QT_TRANSLATE_NOOP("FileDialogs", "Deck project (*.zdp)");
+constexpr const char* kDeckFilter = QT_TRANSLATE_NOOP("FileDialogs", "Deck file (*.deck)");
 // Where the Debian packages install the desktops' card themes, first found first.
 constexpr const char* kThemeFolders[] = {"/usr/share/carddecks", "/usr/share/aisleriot/cards"};
 
@@ -19,7 +22,7 @@ QString ChooseSavePath(QWidget* parent, const char* filter, const char* suffix) 
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(filter);
+  dialog.setNameFilter(Tr(filter));
   dialog.setDefaultSuffix(suffix);
   return ChooseOne(dialog);
 }
@@ -28,22 +31,22 @@ QString ChooseSavePath(QWidget* parent, const char* filter, const char* suffix) 
 
 QStringList FileDialogs::PictureFilters() {
   // Qt separates the patterns of one filter by spaces.
-  return {"All (*.gif *.png *.jpeg *.jpg *.bmp *.ico *.emf *.wmf)",
-          "CompuServe GIF Image (*.gif)",
-          "Portable Network Graphics (*.png)",
-          "JPEG Image File (*.jpeg)",
-          "JPEG Image File (*.jpg)",
-          "Bitmaps (*.bmp)",
-          "Icons (*.ico)",
-          "Enhanced Metafiles (*.emf)",
-          "Metafiles (*.wmf)"};
+  return {QCoreApplication::translate("FileDialogs", "All (*.gif *.png *.jpeg *.jpg *.bmp *.ico *.emf *.wmf)"),
+          QCoreApplication::translate("FileDialogs", "CompuServe GIF Image (*.gif)"),
+          QCoreApplication::translate("FileDialogs", "Portable Network Graphics (*.png)"),
+          QCoreApplication::translate("FileDialogs", "JPEG Image File (*.jpeg)"),
+          QCoreApplication::translate("FileDialogs", "JPEG Image File (*.jpg)"),
+          QCoreApplication::translate("FileDialogs", "Bitmaps (*.bmp)"),
+          QCoreApplication::translate("FileDialogs", "Icons (*.ico)"),
+          QCoreApplication::translate("FileDialogs", "Enhanced Metafiles (*.emf)"),
+          QCoreApplication::translate("FileDialogs", "Metafiles (*.wmf)")};
 }
 
 QString FileDialogs::ChooseProjectToOpen(QWidget* parent, const QString& current) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(kProjectFilter);
+  dialog.setNameFilter(Tr(kProjectFilter));
   dialog.setDefaultSuffix("zdp");
   if (!current.isEmpty()) dialog.selectFile(current);
   return ChooseOne(dialog);
@@ -54,7 +57,7 @@ QString FileDialogs::ChooseProjectToSave(QWidget* parent) {
 }
 
 QStringList FileDialogs::ChoosePictures(QWidget* parent, const QString& current) {
-  QFileDialog dialog(parent, "Import picture");
+  QFileDialog dialog(parent, QCoreApplication::translate("FileDialogs", "Import picture"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilters(PictureFilters());
@@ -68,10 +71,11 @@ QString FileDialogs::ChooseDeckToSave(QWidget* parent) {
 }
 
 QString FileDialogs::ChooseTheme(QWidget* parent) {
-  QFileDialog dialog(parent, "Import card theme");
+  QFileDialog dialog(parent, QCoreApplication::translate("FileDialogs", "Import card theme"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({"Card themes (*.svgz *.svg index.desktop config.txt)", "All files (*)"});
+  dialog.setNameFilters({QCoreApplication::translate("FileDialogs", "Card themes (*.svgz *.svg index.desktop config.txt)"),
+                          QCoreApplication::translate("FileDialogs", "All files (*)")});
   for (const char* folder : kThemeFolders) {
     if (QDir(folder).exists()) {
       dialog.setDirectory(folder);

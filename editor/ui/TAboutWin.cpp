@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("About - Zel Solitaire");
+  setWindowTitle(tr("About - Zel Solitaire"));
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->setContentsMargins(24, 20, 24, 16);
@@ -24,14 +24,14 @@ TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
   version_->setAlignment(Qt::AlignCenter);
   layout->addWidget(version_);
 
-  auto* copyright = new QLabel("Part of Zel Solitaire by ZelSoftware.", this);
+  auto* copyright = new QLabel(tr("Part of Zel Solitaire by ZelSoftware."), this);
   copyright->setAlignment(Qt::AlignCenter);
   layout->addWidget(copyright);
 
   auto* invitation = new QLabel(
-      "Zel Solitaire and its Deck Editor are free.\n"
-      "If you enjoy making decks with it, you can thank the maker\n"
-      "with a present from the wish list:",
+      tr("Zel Solitaire and its Deck Editor are free.\n"
+         "If you enjoy making decks with it, you can thank the maker\n"
+         "with a present from the wish list:"),
       this);
   invitation->setAlignment(Qt::AlignCenter);
   layout->addWidget(invitation);
@@ -52,7 +52,7 @@ TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
 QString TAboutWin::GetVersionLine() const { return version_->text(); }
 
 void TAboutWin::showEvent(QShowEvent* event) {
-  version_->setText(QString::asprintf("Deck Editor v%d.%d", kMajorVersion, kMinorVersion));
+  version_->setText(tr("Deck Editor v%1.%2").arg(kMajorVersion).arg(kMinorVersion));
   adjustSize();
   if (const QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();

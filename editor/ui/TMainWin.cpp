@@ -12,6 +12,7 @@
 #include "TAboutWin.h"
 #include "ThemePictures.h"
 #include "ToolIcons.h"
+#include "ModelTexts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -50,7 +51,7 @@ QString FromStored(const std::string& path) { return QFile::decodeName(QByteArra
 // The first `shown` lines, then "and N more" for the rest, one a line.
 QString ListedLines(const QStringList& lines, int shown) {
   QStringList listed = lines.mid(0, shown);
-  if (lines.size() > shown) listed << QString("and %1 more").arg(lines.size() - shown);
+  if (lines.size() > shown) listed << TMainWin::tr("and %1 more").arg(lines.size() - shown);
   return listed.join("\n");
 }
 
@@ -59,7 +60,7 @@ QString ListedLines(const QStringList& lines, int shown) {
 TMainWin::TMainWin(QWidget* parent) : QMainWindow(parent), dialogs_(std::make_unique<FileDialogs>()) {
   // The recent projects' list reads the settings as the menus are made.
   EditorSettings::CheckFiles();
-  setWindowTitle("Zel Solitaire - Deck Editor");
+  setWindowTitle(tr("Zel Solitaire - Deck Editor"));
   CreateMenus();
   CreateToolBar();
   CreateCentralArea();
@@ -93,30 +94,30 @@ void TMainWin::CentreOnScreen() {
 void TMainWin::SetFileDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
 void TMainWin::CreateMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("&New", this, &TMainWin::NewClick);
-  file->addAction("&Open...", this, &TMainWin::OpenClick);
-  reopenMenu_ = file->addMenu("&Reopen");
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&New"), this, &TMainWin::NewClick);
+  file->addAction(tr("&Open..."), this, &TMainWin::OpenClick);
+  reopenMenu_ = file->addMenu(tr("&Reopen"));
   recent_ = new RecentFiles(reopenMenu_, QString(EditorSettings::kMainWinGroup) + "/RecentProjects", this);
   connect(recent_, &RecentFiles::EntryChosen, this, &TMainWin::ReopenClick);
-  file->addAction("&Save", this, [this] { SaveClick(); });
-  file->addAction("Save as...", this, [this] { SaveAsClick(); });
+  file->addAction(tr("&Save"), this, [this] { SaveClick(); });
+  file->addAction(tr("Save as..."), this, [this] { SaveAsClick(); });
   file->addSeparator();
-  file->addAction("&Import card theme...", this, &TMainWin::ImportThemeClick);
+  file->addAction(tr("&Import card theme..."), this, &TMainWin::ImportThemeClick);
   file->addSeparator();
-  file->addAction("E&xit", this, &QWidget::close);
+  file->addAction(tr("E&xit"), this, &QWidget::close);
 
-  QMenu* card = menuBar()->addMenu("&Card");
-  card->addAction("&Load image...", this, &TMainWin::LoadImageClick);
-  card->addAction("Cl&ear image", this, &TMainWin::ClearImageClick);
-  cropAction_ = card->addAction("&Crop", this, &TMainWin::CropClick);
+  QMenu* card = menuBar()->addMenu(tr("&Card"));
+  card->addAction(tr("&Load image..."), this, &TMainWin::LoadImageClick);
+  card->addAction(tr("Cl&ear image"), this, &TMainWin::ClearImageClick);
+  cropAction_ = card->addAction(tr("&Crop"), this, &TMainWin::CropClick);
 
-  QMenu* deck = menuBar()->addMenu("&Deck");
-  deck->addAction("&Make...", this, &TMainWin::MakeClick);
+  QMenu* deck = menuBar()->addMenu(tr("&Deck"));
+  deck->addAction(tr("&Make..."), this, &TMainWin::MakeClick);
 
-  QMenu* help = menuBar()->addMenu("&Help");
-  help->addAction("&About...", this, &TMainWin::AboutClick);
-  help->addAction("&Homepage...", this, &TMainWin::HomepageClick);
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About..."), this, &TMainWin::AboutClick);
+  help->addAction(tr("&Homepage..."), this, &TMainWin::HomepageClick);
 }
 
 void TMainWin::CreateToolBar() {
@@ -130,12 +131,12 @@ void TMainWin::CreateToolBar() {
     action->setStatusTip(QString());
     return action;
   };
-  connect(button(ToolIcons::New(), "New"), &QAction::triggered, this, &TMainWin::NewClick);
-  connect(button(ToolIcons::Open(), "Open"), &QAction::triggered, this, &TMainWin::OpenClick);
-  connect(button(ToolIcons::Save(), "Save"), &QAction::triggered, this, [this] { SaveClick(); });
+  connect(button(ToolIcons::New(), tr("New")), &QAction::triggered, this, &TMainWin::NewClick);
+  connect(button(ToolIcons::Open(), tr("Open")), &QAction::triggered, this, &TMainWin::OpenClick);
+  connect(button(ToolIcons::Save(), tr("Save")), &QAction::triggered, this, [this] { SaveClick(); });
   bar->addSeparator();
-  connect(button(ToolIcons::ImportImage(), "Import image"), &QAction::triggered, this, &TMainWin::LoadImageClick);
-  cropButton_ = button(ToolIcons::CropImage(), "Crop image");
+  connect(button(ToolIcons::ImportImage(), tr("Import image")), &QAction::triggered, this, &TMainWin::LoadImageClick);
+  cropButton_ = button(ToolIcons::CropImage(), tr("Crop image"));
   connect(cropButton_, &QAction::triggered, this, &TMainWin::CropClick);
 }
 
@@ -166,7 +167,7 @@ void TMainWin::CreateCentralArea() {
   group_ = new QButtonGroup(this);
   group_->setExclusive(true);
   for (int i = 0; i < DeckProject::kRecordCount; ++i) {
-    auto* entry = new CardListButton(i, QString::fromStdString(DeckProject::Caption(i)), column);
+    auto* entry = new CardListButton(i, tr(DeckProject::Caption(i).c_str()), column);
     buttons->addWidget(entry, 0, Qt::AlignHCenter);
     group_->addButton(entry, i);
     buttons_[size_t(i)] = entry;
@@ -284,7 +285,7 @@ void TMainWin::UpdateCropEnabled() {
 void TMainWin::MarkModified() { saved_ = false; }
 
 void TMainWin::UpdateStatusBar() {
-  modifiedPanel_->setText(saved_ ? QString() : QString("Modified"));
+  modifiedPanel_->setText(saved_ ? QString() : tr("Modified"));
   messagePanel_->clear();
 }
 
@@ -313,7 +314,7 @@ void TMainWin::LeaveBusy() {
 bool TMainWin::ConfirmDiscard() {
   if (saved_) return true;
   const QMessageBox::StandardButton answer = QMessageBox::question(
-      this, "Warning - Deck Editor", "The current changes will be lost!\n\nWould you like to save them?",
+      this, tr("Warning - Deck Editor"), tr("The current changes will be lost!\n\nWould you like to save them?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::Yes) return SaveClick();
   return answer == QMessageBox::No;
@@ -342,7 +343,7 @@ void TMainWin::ReopenClick(const QString& path) {
 
 bool TMainWin::OpenProject(const QString& path) {
   EnterBusy();
-  ShowMessage("Loading " + path + "...");
+  ShowMessage(tr("Loading %1...").arg(path));
   DeckProject read;
   const bool opened = read.Load(ToStored(path));
   if (opened) {
@@ -373,9 +374,9 @@ bool TMainWin::SaveAsClick() {
 
 bool TMainWin::WriteProject() {
   if (!project_.Save(ToStored(projectPath_))) {
-    QMessageBox::critical(this, "Error - Deck Editor",
-                          "The project could not be saved to\n" + projectPath_ +
-                              "\n\nThe previous file, if any, is unchanged.");
+    QMessageBox::critical(this, tr("Error - Deck Editor"),
+                          tr("The project could not be saved to\n%1\n\nThe previous file, if any, is unchanged.")
+                              .arg(projectPath_));
     return false;
   }
   recent_->Add(projectPath_);
@@ -414,19 +415,19 @@ void TMainWin::LoadImageClick() {
   }
   QStringList problems;
   if (!unreadable.isEmpty()) {
-    problems << "These pictures could not be read; their cards were left as they were:\n\n" +
+    problems << tr("These pictures could not be read; their cards were left as they were:\n\n") +
                     ListedLines(unreadable, kListedPictures);
   }
   const qsizetype leftOut = files.size() - taken;
   if (leftOut > 0) {
-    problems << QString("%1 of the %2 pictures %3 left out: the cards from %4 to %5 take only %6.")
+    problems << tr("%1 of the %2 pictures %3 left out: the cards from %4 to %5 take only %6.")
                     .arg(leftOut)
                     .arg(files.size())
-                    .arg(leftOut == 1 ? "was" : "were")
+                    .arg(leftOut == 1 ? tr("was") : tr("were"))
                     .arg(RecordCaption(selected_), RecordCaption(DeckProject::kRecordCount - 1))
                     .arg(taken);
   }
-  if (!problems.isEmpty()) QMessageBox::warning(this, "Warning - Deck Editor", problems.join("\n\n"));
+  if (!problems.isEmpty()) QMessageBox::warning(this, tr("Warning - Deck Editor"), problems.join("\n\n"));
 }
 
 void TMainWin::ClearImageClick() {
@@ -450,7 +451,7 @@ void TMainWin::MakeClick() {
   if (!missing.empty()) {
     QStringList cards;
     for (const int record : missing) cards << RecordCaption(record);
-    QMessageBox::critical(this, "Deck Editor - Zel Solitaire",
+    QMessageBox::critical(this, tr("Deck Editor - Zel Solitaire"),
                           "To create a deck you must at least select an image\n"
                           "for the back side and for all the cards!\n\n"
                           "These cards have no image yet:\n" +
@@ -462,22 +463,22 @@ void TMainWin::MakeClick() {
   EnterBusy();
   const DeckMaker::Result result = DeckMaker::Make(
       project_, deck_, symbols_, ToStored(path),
-      [this](const std::string& message) { ShowMessage(QString::fromStdString(message)); });
+      [this](const std::string& message) { ShowMessage(tr(message.c_str())); });
   LeaveBusy();
 
   if (result.status == DeckMaker::Result::Status::SaveFailed) {
-    QMessageBox::critical(this, "Error - Deck Editor",
-                          "The deck file could not be written:\n" + path +
-                              "\n\nThe previous file, if any, is unchanged.");
+    QMessageBox::critical(this, tr("Error - Deck Editor"),
+                          tr("The deck file could not be written:\n%1\n\nThe previous file, if any, is unchanged.")
+                              .arg(path));
   }
   if (!result.unreadable.empty()) {
     QStringList pictures;
     for (const int record : result.unreadable) {
       pictures << RecordCaption(record) + ": " + FromStored(project_.GetRecord(record).path);
     }
-    QMessageBox::warning(this, "Warning - Deck Editor",
-                         "These pictures could not be read or hold no image; their cards were "
-                         "left as they were:\n\n" + ListedLines(pictures, kListedPictures));
+    QMessageBox::warning(this, tr("Warning - Deck Editor"),
+                         tr("These pictures could not be read or hold no image; their cards were "
+                            "left as they were:\n\n") + ListedLines(pictures, kListedPictures));
   }
 }
 
@@ -491,7 +492,7 @@ void TMainWin::ImportThemeClick() {
   if (chosen.isEmpty()) return;
   const std::string theme = ThemePictures::ThemeOf(ToStored(chosen));
   EnterBusy();
-  ShowMessage("Importing " + FromStored(theme) + "...");
+  ShowMessage(tr("Importing %1...").arg(FromStored(theme)));
   std::vector<std::string> pictures;
   std::string error;
   const bool written = ThemePictures::Write(theme, ToStored(GetThemePicturesFolder()), Deck::kDefaultWidth,
@@ -509,8 +510,8 @@ void TMainWin::ImportThemeClick() {
   UpdateStatusBar();
   LeaveBusy();
   if (!written) {
-    QMessageBox::warning(this, "Warning - Deck Editor",
-                         "The card theme could not be imported; the project is unchanged.\n\n" +
+    QMessageBox::warning(this, tr("Warning - Deck Editor"),
+                         tr("The card theme could not be imported; the project is unchanged.\n\n") +
                              QString::fromLocal8Bit(error.c_str()));
   }
 }
@@ -556,7 +557,7 @@ void TMainWin::PreviewMouseMove(int x, int y) {
       previewWidget_->unsetCursor();
       break;
   }
-  const QString hint = QString::fromStdString(CropTool::HoverHint(hover));
+  const QString hint = tr(std::string(CropTool::HoverHint(hover)).c_str());
   if (messagePanel_->text() != hint) messagePanel_->setText(hint);
 }
 

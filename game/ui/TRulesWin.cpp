@@ -2,8 +2,10 @@
 
 #include "FormStorage.h"
 #include "MessageHook.h"
+#include "Translations.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -63,7 +65,14 @@ TRulesWin::TRulesWin(QWidget* parent)
   new FormStorage(this, "Forms/RulesWin");
 }
 
-QString TRulesWin::RulesPath(const QString& gameName) { return "Rules/" + gameName + ".txt"; }
+QString TRulesWin::RulesPath(const QString& gameName) {
+  const QString language = Translations::Language();
+  if (!language.isEmpty()) {
+    const QString translated = "Rules/" + language + "/" + gameName + ".txt";
+    if (QFileInfo(translated).isFile()) return translated;
+  }
+  return "Rules/" + gameName + ".txt";
+}
 
 bool TRulesWin::ShowRules(const QString& gameName) {
   game_->setText(gameName);

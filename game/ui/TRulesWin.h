@@ -26,7 +26,8 @@ class TRulesWin : public QDialog {
   QString GetGameText() const;
   QString GetRulesText() const;
 
-  // "Rules/" + name + ".txt".
+  // "Rules/" + name + ".txt"; while a translation is installed (Translations::Language(),
+  // "de"), "Rules/de/" + name + ".txt" where that file exists.
   static QString RulesPath(const QString& gameName);
 
  public slots:

@@ -7,6 +7,7 @@
 #include "TAboutWin.h"
 #include "TMainWin.h"
 #include "TRulesWin.h"
+#include "Translations.h"
 
 #include <exception>
 #include <memory>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("zelsolitaire");
   // A settings file that is no regular file must be set aside before anything reads it.
   SettingsStore::CheckFiles();
+  // The desktop's language, where a translation of it is installed; English otherwise.
+  Translations::Install("zelsolitaire", Translations::Folders(QCoreApplication::applicationDirPath()));
   try {
     auto mainWin =
         std::make_unique<TMainWin>(FindDataFolder(QCoreApplication::applicationDirPath()));

@@ -19,6 +19,7 @@
 #include "Fixtures.h"
 #include "ThemeFixtures.h"
 #include "ThemePictures.h"
+#include "Translations.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -760,4 +761,26 @@ TEST_F(EditorWindow, RefusedCardThemeIsNamedAndChangesNothing) {
   win->ImportThemeClick();
   EXPECT_EQ(dialogs->themeAsked, 0);
   EXPECT_TRUE(win->GetProject().GetRecord(7).HasPicture());
+}
+
+TEST_F(EditorWindow, GermanDesktopGetsTheGermanEditorAndEnglishStaysOtherwise) {
+  ASSERT_TRUE(QFileInfo(ZEL_TRANSLATIONS_DIR "/deckeditor_de.qm").isFile());
+  const struct {
+    const char* locale;
+    QStringList menus;
+    QString ace;
+  } cases[] = {
+      {"de_DE", {"&Datei", "&Karte", "&Deck", "&Hilfe"}, "Kreuz-Ass"},
+      {"en_US", {"&File", "&Card", "&Deck", "&Help"}, "Ace of Clubs"},
+  };
+  for (const auto& c : cases) {
+    Translations::Install("deckeditor", {ZEL_TRANSLATIONS_DIR}, QLocale(c.locale));
+    TMainWin translated;
+    EXPECT_EQ(ActionTexts(translated.menuBar()->actions()), c.menus) << c.locale;
+    EXPECT_EQ(translated.GetListButton(5)->text(), c.ace) << c.locale;
+    Translations::Remove();
+  }
+  TMainWin english;
+  EXPECT_EQ(english.windowTitle(), "Zel Solitaire - Deck Editor");
+  EXPECT_EQ(english.GetListButton(5)->text(), "Ace of Clubs");
 }

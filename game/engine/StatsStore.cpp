@@ -47,6 +47,18 @@ StatsStore::Lock::~Lock() {
   if (locked_) file_->unlock();
 }
 
+bool StatsStore::ResetStats(const std::string& key) {
+  const Lock lock;
+  if (!lock.IsLocked()) return false;
+  SettingsStore store;
+  if (!store.OpenKey(key, true)) return false;
+  store.Reload();
+  WaitPastModificationTime(QFile::decodeName(SettingsStore::GetFilePath().c_str()));
+  const bool written = store.WriteInteger64(kPlayedValue, 0) && store.WriteInteger64(kWonValue, 0);
+  store.CloseKey();
+  return written;
+}
+
 bool StatsStore::AddToStats(const std::string& key, int64_t playedDelta, int64_t wonDelta,
                             Counts* after) {
   const Lock lock;

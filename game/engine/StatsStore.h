@@ -46,4 +46,7 @@ class StatsStore {
   // the write failed, with `after` untouched (the store may then be unchanged).
   static bool AddToStats(const std::string& key, int64_t playedDelta, int64_t wonDelta,
                          Counts* after = nullptr);
+  // Under the lock: sets "Played" and "Won" of `key` to 0 (the statistics window's Reset).
+  // False when the lock or the write failed.
+  static bool ResetStats(const std::string& key);
 };

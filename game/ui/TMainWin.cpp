@@ -464,7 +464,7 @@ void TMainWin::UpdateUndoItems() {
 
 void TMainWin::Statistics1Click() {
   if (game_) game_->WriteStats();
-  TStatsWin statsWin(this);
+  TStatsWin statsWin(this, gameType_);
   statsWin.exec();
 }
 

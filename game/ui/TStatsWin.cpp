@@ -1,16 +1,24 @@
 #include "TStatsWin.h"
 
+#include "DealHistory.h"
+#include "DealStatus.h"
 #include "FormStorage.h"
 #include "GameRegistry.h"
+#include "MessageHook.h"
 #include "SettingsStore.h"
+#include "StatsStore.h"
+#include "TResultsChart.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,11 +30,20 @@ constexpr int kSuccessColumnWidth = 65;
 constexpr int kListTop = 4;
 constexpr int kListWidth = 313;
 constexpr int kListHeight = 141;
+// Below the list: the details of the selected game in two columns, the chart, the buttons.
+constexpr int kSideMargin = 8;
+constexpr int kGap = 6;
+constexpr int kChartHeight = 96;
+constexpr int kDetailsGap = 14;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr const char* kNoValue = "-";
 
 }  // namespace
 
-TStatsWin::TStatsWin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+TStatsWin::TStatsWin(QWidget* parent, int selectedGame)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      selectedGame_(model::GameOfType(selectedGame) ? selectedGame : 0) {
   setObjectName("StatsWin");
   setWindowTitle(tr("Statistics - Zel Solitaire"));
 
@@ -41,7 +58,7 @@ TStatsWin::TStatsWin(QWidget* parent)
   stats_->setSortingEnabled(false);
   stats_->horizontalHeader()->setSectionsClickable(false);
   stats_->horizontalHeader()->setHighlightSections(false);
-  stats_->setFocusPolicy(Qt::NoFocus);
+  stats_->setFocusPolicy(Qt::StrongFocus);
   stats_->setColumnWidth(kGameColumn, kGameColumnWidth);
   // "Success %" at least as wide as its caption in the desktop's font; "Played" and "Won"
   // share what is left of the list's width.
@@ -64,8 +81,44 @@ TStatsWin::TStatsWin(QWidget* parent)
                                 int(model::Games().size()) * stats_->verticalHeader()->defaultSectionSize() +
                                 frame);
   stats_->setGeometry(0, kListTop, kListWidth, listHeight);
-  const int extra = listHeight - kListHeight;
+
+  // The details of the selected game: captions and values in two columns.
+  auto* detailsBox = new QWidget(this);
+  auto* grid = new QGridLayout(detailsBox);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(kGap);
+  grid->setVerticalSpacing(2);
+  const QString captions[kDetailCount] = {tr("Current streak:"), tr("Longest streak:"),
+                                          tr("Best time:"), tr("Average time:"),
+                                          tr("Fewest moves:")};
+  for (int d = 0; d < kDetailCount; ++d) {
+    auto* caption = new QLabel(captions[d], detailsBox);
+    details_[size_t(d)] = new QLabel(kNoValue, detailsBox);
+    details_[size_t(d)]->setObjectName(QStringLiteral("Detail%1").arg(d));
+    details_[size_t(d)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Streaks on the left, times and moves on the right.
+    const int column = d < kBestTime ? 0 : 3;
+    const int row = d < kBestTime ? d : d - kBestTime;
+    grid->addWidget(caption, row, column);
+    grid->addWidget(details_[size_t(d)], row, column + 1);
+  }
+  // An empty column keeps the streaks' values apart from the times' captions.
+  grid->setColumnMinimumWidth(2, kDetailsGap);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(4, 1);
+  const int detailsTop = kListTop + listHeight + kGap;
+  const int detailsHeight = detailsBox->sizeHint().height();
+  detailsBox->setGeometry(kSideMargin, detailsTop, kListWidth - 2 * kSideMargin, detailsHeight);
+
+  chart_ = new TResultsChart(this);
+  const int chartTop = detailsTop + detailsHeight + kGap;
+  chart_->setGeometry(kSideMargin, chartTop, kListWidth - 2 * kSideMargin,
+                      std::max(kChartHeight, 4 * fontMetrics().height()));
+  const int buttonsTop = chart_->geometry().bottom() + 1 + kGap;
+  const int extra = buttonsTop + kButtonHeight + 3 - kClientHeight;
   setFixedSize(kClientWidth, kClientHeight + extra);
+  connect(stats_, &QTableWidget::currentCellChanged, this,
+          [this](int row) { if (row >= 0) SelectRow(row); });
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   stats_->horizontalHeaderItem(kPlayedColumn)->setTextAlignment(right);
   stats_->horizontalHeaderItem(kWonColumn)->setTextAlignment(right);
@@ -73,9 +126,15 @@ TStatsWin::TStatsWin(QWidget* parent)
 
   auto* closeButton = new QPushButton(tr("Close"), this);
   closeButton->setObjectName("CloseButton");
-  closeButton->setGeometry(124, 152 + extra, 75, 25);
+  closeButton->setGeometry(kListWidth - kSideMargin - kButtonWidth, buttonsTop, kButtonWidth,
+                           kButtonHeight);
   closeButton->setDefault(true);
   connect(closeButton, &QPushButton::clicked, this, &TStatsWin::CloseButtonClick);
+  resetButton_ = new QPushButton(tr("&Reset..."), this);
+  resetButton_->setObjectName("ResetButton");
+  resetButton_->setGeometry(kSideMargin, buttonsTop, kButtonWidth, kButtonHeight);
+  resetButton_->setAutoDefault(false);
+  connect(resetButton_, &QPushButton::clicked, this, &TStatsWin::ResetButtonClick);
 
   new FormStorage(this, "Forms/StatsWin");
 }
@@ -109,6 +168,49 @@ void TStatsWin::FillList() {
       stats_->setItem(row, column, item);
     }
   }
+  SelectRow(selectedGame_);
+}
+
+int TStatsWin::GetSelectedRow() const { return selectedGame_; }
+
+void TStatsWin::SelectRow(int row) {
+  if (row < 0 || row >= GetRowCount()) return;
+  selectedGame_ = row;
+  if (stats_->currentRow() != row) stats_->selectRow(row);
+  ShowDetails();
+}
+
+void TStatsWin::ShowDetails() {
+  const model::GameInfo& game = model::Games()[size_t(selectedGame_)];
+  const std::vector<DealHistory::Record> records = DealHistory::Read(game.name);
+  const DealHistory::Summary summary = DealHistory::Summarise(records);
+  const auto time = [](const std::optional<uint64_t>& ms) {
+    return ms ? QString::fromStdString(DealStatus::FormatClock(*ms)) : QString(kNoValue);
+  };
+  details_[kCurrentStreak]->setText(QString::number(summary.currentStreak));
+  details_[kLongestStreak]->setText(QString::number(summary.longestStreak));
+  details_[kBestTime]->setText(time(summary.bestMs));
+  details_[kAverageTime]->setText(time(summary.averageMs));
+  details_[kFewestMoves]->setText(summary.fewestMoves ? QString::number(*summary.fewestMoves)
+                                                      : QString(kNoValue));
+  chart_->SetRecords(records);
+  resetButton_->setToolTip(tr("Reset the statistics of %1").arg(QString::fromUtf8(game.name)));
+}
+
+QString TStatsWin::GetDetailText(Detail detail) const { return details_.at(size_t(detail))->text(); }
+
+void TStatsWin::ResetButtonClick() {
+  const model::GameInfo& game = model::Games()[size_t(selectedGame_)];
+  const QString name = QString::fromUtf8(game.name);
+  if (MessageHook::ShowMessage(this, QMessageBox::Question, tr("Statistics - Zel Solitaire"),
+                               tr("Reset the statistics of %1?\n\nIts deals played and won, "
+                                  "its streaks, times and chart start again from nothing.")
+                                   .arg(name),
+                               QMessageBox::No | QMessageBox::Yes) != QMessageBox::Yes)
+    return;
+  StatsStore::ResetStats(game.StatsKey());
+  DealHistory::Reset(game.name);
+  FillList();
 }
 
 QString TStatsWin::GetCellText(int row, int column) const {

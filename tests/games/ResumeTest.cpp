@@ -77,26 +77,24 @@ using Games = ::testing::Types<Klondike, FreeCell, Spider, MonteCarlo, Pyramid, 
 TYPED_TEST_SUITE(Resume, Games);
 
 TYPED_TEST(Resume, TheNextStartFindsTheSameGame) {
-  auto& game = this->game;
-  auto& table = this->table;
   this->PlaySome();
-  game.CountPlayed();
-  ASSERT_TRUE(GameFiles::Save(game));
+  this->game.CountPlayed();
+  ASSERT_TRUE(GameFiles::Save(this->game));
 
   typename TestFixture::Later later;
   const int64_t played = later.game.GetPlayed();
   ASSERT_EQ(GameFiles::Resume(later.game), GameFiles::LoadResult::Resumed);
-  EXPECT_EQ(later.game.GetDealNumber(), game.GetDealNumber());
-  EXPECT_EQ(later.game.GetDealtLevel(), game.GetDealtLevel());
-  EXPECT_EQ(later.game.GetPosition(), game.GetPosition());
-  EXPECT_EQ(later.table.GetUndoSteps(), table.GetUndoSteps());
-  EXPECT_EQ(later.table.GetRedoSteps(), table.GetRedoSteps());
+  EXPECT_EQ(later.game.GetDealNumber(), this->game.GetDealNumber());
+  EXPECT_EQ(later.game.GetDealtLevel(), this->game.GetDealtLevel());
+  EXPECT_EQ(later.game.GetPosition(), this->game.GetPosition());
+  EXPECT_EQ(later.table.GetUndoSteps(), this->table.GetUndoSteps());
+  EXPECT_EQ(later.table.GetRedoSteps(), this->table.GetRedoSteps());
   EXPECT_EQ(later.table.GetMoveCount(), 17u);
   EXPECT_EQ(later.table.GetClock().ElapsedMs(), 123'456u);
   EXPECT_FALSE(later.table.GetClock().IsRunning()) << "it waits for a press";
   EXPECT_TRUE(later.game.IsPlayedCounted());
   // The cells show the position, card for card.
-  ASSERT_EQ(later.table.GetCellCount(), table.GetCellCount());
+  ASSERT_EQ(later.table.GetCellCount(), this->table.GetCellCount());
   for (int p = 0; p < later.game.GetPosition().PileCount(); ++p) {
     const auto cards = later.game.GetPosition().Pile(p);
     ASSERT_EQ(later.table.GetCell(p).GetCount(), int(cards.size())) << "pile " << p;
@@ -107,10 +105,10 @@ TYPED_TEST(Resume, TheNextStartFindsTheSameGame) {
   }
   // The history works: undo puts back the step before, redo the step after.
   ASSERT_TRUE(later.table.Undo());
-  EXPECT_EQ(later.game.GetPosition(), *table.GetUndoSteps().back().GetModel());
+  EXPECT_EQ(later.game.GetPosition(), *this->table.GetUndoSteps().back().GetModel());
   ASSERT_TRUE(later.table.Redo());
   ASSERT_TRUE(later.table.Redo());
-  EXPECT_EQ(later.game.GetPosition(), *table.GetRedoSteps().back().GetModel());
+  EXPECT_EQ(later.game.GetPosition(), *this->table.GetRedoSteps().back().GetModel());
   EXPECT_EQ(later.table.GetMoveCount(), 20u) << "every undo and redo is a move";
 
   // Counted once: the first press of the resumed deal counts nothing.
@@ -119,36 +117,34 @@ TYPED_TEST(Resume, TheNextStartFindsTheSameGame) {
 }
 
 TYPED_TEST(Resume, AReplacedDealIsLostAndAWonDealLeavesNoSave) {
-  auto& game = this->game;
-  auto& table = this->table;
   this->PlaySome();
-  const uint32_t deal = game.GetDealNumber();
-  game.NewGame();  // not counted yet: nothing recorded
-  EXPECT_TRUE(DealHistory::Read(game.GetName()).empty());
+  const uint32_t deal = this->game.GetDealNumber();
+  this->game.NewGame();  // not counted yet: nothing recorded
+  EXPECT_TRUE(DealHistory::Read(this->game.GetName()).empty());
 
   this->PlaySome();
-  game.CountPlayed();
-  const uint32_t counted = game.GetDealNumber();
-  table.SetNextDealNumber(deal);
-  game.NewGame();
-  std::vector<DealHistory::Record> records = DealHistory::Read(game.GetName());
+  this->game.CountPlayed();
+  const uint32_t counted = this->game.GetDealNumber();
+  this->table.SetNextDealNumber(deal);
+  this->game.NewGame();
+  std::vector<DealHistory::Record> records = DealHistory::Read(this->game.GetName());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_FALSE(records[0].won);
   EXPECT_EQ(records[0].deal, counted);
   EXPECT_EQ(records[0].ms, 123'456u);
   EXPECT_EQ(records[0].moves, 17u);
 
-  game.CountPlayed();
-  ASSERT_TRUE(GameFiles::Save(game));
-  game.EndGame(true);
-  records = DealHistory::Read(game.GetName());
+  this->game.CountPlayed();
+  ASSERT_TRUE(GameFiles::Save(this->game));
+  this->game.EndGame(true);
+  records = DealHistory::Read(this->game.GetName());
   ASSERT_EQ(records.size(), 2u);
   EXPECT_TRUE(records[1].won);
   EXPECT_EQ(records[1].deal, deal);
-  EXPECT_TRUE(GameFiles::Save(game));
-  EXPECT_EQ(GameFiles::Load(game.GetName()), std::nullopt) << "a won deal is not resumed";
-  game.NewGame();
-  EXPECT_EQ(DealHistory::Read(game.GetName()).size(), 2u) << "a won deal is not lost too";
+  EXPECT_TRUE(GameFiles::Save(this->game));
+  EXPECT_EQ(GameFiles::Load(this->game.GetName()), std::nullopt) << "a won deal is not resumed";
+  this->game.NewGame();
+  EXPECT_EQ(DealHistory::Read(this->game.GetName()).size(), 2u) << "a won deal is not lost too";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //   zeldeck info FILE                     format, card size and one line per card
 //   zeldeck export FILE DIR [--size WxH]  every image as a 24-bit BMP file
 //   zeldeck make DIR OUT.deck             a deck file from a folder of pictures
+//   zeldeck import THEME OUT.deck [--size WxH]  a deck file from a card theme
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@
 #include "BmpCodec.h"
 #include "ByteReader.h"
 #include "Deck.h"
+#include "ImportCommand.h"
 #include "InputFile.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +40,8 @@ int Usage() {
   std::fputs(
       "usage: zeldeck info FILE\n"
       "       zeldeck export FILE DIR [--size WxH]\n"
-      "       zeldeck make DIR OUT.deck\n",
+      "       zeldeck make DIR OUT.deck\n"
+      "       zeldeck import THEME OUT.deck [--size WxH]\n",
       stderr);
   return kExitUsage;
 }
@@ -272,6 +275,7 @@ int main(int argc, char** argv) {
     if (command == "info" && rest.size() == 1) return Info(rest[0]);
     if (command == "export") return Export(rest);
     if (command == "make" && rest.size() == 2) return Make(rest[0], rest[1]);
+    if (command == "import") return RunImportCommand(rest);
   } catch (const std::bad_alloc&) {
     return Fail("out of memory: " + command + " stopped");
   } catch (const std::exception& error) {

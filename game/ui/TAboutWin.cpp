@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -22,10 +23,15 @@ QLabel* MakeLinkLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setStyleSheet("QLabel { color: blue; text-decoration: underline; }");
   label->setCursor(Qt::PointingHandCursor);
+  // Reached with Tab and opened with Space or Return, like a button.
+  label->setFocusPolicy(Qt::StrongFocus);
+  label->setAccessibleName(text);
+  label->setAccessibleDescription(QObject::tr("Link"));
   return label;
 }
 
-// Calls `onClick` when the label is clicked with the left button.
+// Calls `onClick` when the label is clicked with the left button, or Space or Return is
+// pressed while it has the focus.
 class ClickFilter : public QObject {
  public:
   ClickFilter(QObject* parent, std::function<void()> onClick)
@@ -36,6 +42,13 @@ class ClickFilter : public QObject {
     if (event->type() == QEvent::MouseButtonRelease) {
       onClick_();
       return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        onClick_();
+        return true;
+      }
     }
     return QObject::eventFilter(watched, event);
   }

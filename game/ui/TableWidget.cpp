@@ -46,6 +46,13 @@ constexpr qint64 kBoundsSlackDen = 4;
 }  // namespace
 
 TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(deck, *this) {
+  // Before anything asks for the widget's interface (a change of its name does), so that the
+  // table's own is the one made and kept.
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&TableAccessible::Factory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName("Table");
   // The whole table is drawn by every paint: nothing to erase, no system background.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -54,11 +61,6 @@ TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(tr("Card table"));
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&TableAccessible::Factory);
-    return true;
-  }();
-  (void)factoryInstalled;
 }
 
 TableWidget::~TableWidget() { table_.SetGame(nullptr); }
@@ -94,22 +96,37 @@ void TableWidget::ShowStatus(const std::string& text) {
 void TableWidget::Announce(const std::string& text) {
   const QString spoken = QString::fromStdString(text);
   emit Announced(spoken);
-  if (!QAccessible::isActive()) return;
+  if (!QAccessible::isActive() && !accessibleListener_) return;
   auto* table = static_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(this));
   if (!table) return;
   QAccessibleInterface* item = table->child(table->childCount() - 1);
   item->setText(QAccessible::Name, spoken);
   QAccessibleEvent event(item, QAccessible::NameChanged);
+  SendAccessibleEvent(event);
+}
+
+TableWidget::AccessibleListener TableWidget::accessibleListener_ = nullptr;
+
+void TableWidget::SetAccessibleListener(AccessibleListener listener) {
+  accessibleListener_ = listener;
+}
+
+void TableWidget::SendAccessibleEvent(QAccessibleEvent& event) {
+  if (accessibleListener_) accessibleListener_(&event);
   QAccessible::updateAccessibility(&event);
 }
 
 void TableWidget::KeyboardFocusChanged() {
-  if (!QAccessible::isActive()) return;
+  if (!QAccessible::isActive() && !accessibleListener_) return;
   auto* table = static_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(this));
   QAccessibleInterface* item = table ? table->FocusItem() : nullptr;
-  if (!item) return;
+  // A key that leaves the focus on the same card says nothing more than its announcement.
+  const QString name = item ? item->text(QAccessible::Name) : QString();
+  if (!item || (item == lastFocus_ && name == lastFocusName_)) return;
+  lastFocus_ = item;
+  lastFocusName_ = name;
   QAccessibleEvent event(item, QAccessible::Focus);
-  QAccessible::updateAccessibility(&event);
+  SendAccessibleEvent(event);
 }
 
 std::optional<TableKey> TableWidget::KeyOf(int key, Qt::KeyboardModifiers modifiers) {

@@ -9,6 +9,8 @@
 #include "TableHost.h"
 
 class Deck;
+class QAccessibleEvent;
+class QAccessibleInterface;
 
 // The Qt face of the game table: owns the GameTable, implements its TableHost, forwards the
 // mouse to it in table coordinates (the widget's own coordinates), and shows the table's
@@ -62,6 +64,13 @@ class TableWidget : public QWidget, public TableHost {
   // foundation).
   static std::optional<TableKey> KeyOf(int key, Qt::KeyboardModifiers modifiers);
 
+  // Hears every accessibility event the table sends (announcements, focus) before Qt's
+  // accessibility does, and makes the table send them when no screen reader is active. Qt
+  // drops events unless a screen reader has switched its bridge on, which the offscreen tests
+  // cannot do; a screen reader receives exactly these events. nullptr: none.
+  using AccessibleListener = void (*)(QAccessibleEvent*);
+  static void SetAccessibleListener(AccessibleListener listener);
+
  signals:
   // A status text of the game for the main window's second status panel.
   void StatusChanged(const QString& text);
@@ -94,6 +103,7 @@ class TableWidget : public QWidget, public TableHost {
   // entered.
   void ComposeDragStep(const QRegion& dirty);
   void EndDragFrame();
+  void SendAccessibleEvent(QAccessibleEvent& event);
   // The union of the lifted cards' rectangles (widget pixels), empty when none is lifted.
   QRect MovingArea() const;
 
@@ -104,4 +114,8 @@ class TableWidget : public QWidget, public TableHost {
   bool inDragStep_ = false;
   bool firstDealShown_ = false;
   std::string lastStatus_;
+  // The accessible item that the last Focus event named, and its name then.
+  QAccessibleInterface* lastFocus_ = nullptr;
+  QString lastFocusName_;
+  static AccessibleListener accessibleListener_;
 };

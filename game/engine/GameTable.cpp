@@ -62,6 +62,7 @@ void GameTable::Clear() {
   DropHistory();
   cells_.clear();
   wrappers_.clear();
+  keyboard_.Reset();
   askAgain_ = true;
   dealPending_ = false;
   moves_ = 0;
@@ -397,6 +398,7 @@ bool GameTable::StepHistory(std::vector<TablePosition>& from, std::vector<TableP
   const TablePosition target = std::move(from.back());
   from.pop_back();
   target.Restore(*this);
+  keyboard_.DropHold();
   keyboard_.Validate();
   ++moves_;
   NotifyHistory(couldUndo, couldRedo);

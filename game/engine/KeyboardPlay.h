@@ -50,6 +50,8 @@ class KeyboardPlay {
   void Reset();
   // Hides the frame and puts held cards back (the mouse took over).
   void Hide();
+  // Puts held cards back (an undo or redo moved them).
+  void DropHold() { held_ = {}; }
   // After any change of the position (a move, undo): the focus and the held cards kept where
   // they still can be, else moved to the nearest place that can.
   void Validate();

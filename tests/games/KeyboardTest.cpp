@@ -101,10 +101,17 @@ TEST_F(KlondikeKeys, PickUpPutDownAndUndo) {
   EXPECT_EQ(host.announcements, (std::vector<std::string>{"Holding the Queen of Hearts",
                                                           "Queen of Hearts to column 1"}));
   ASSERT_EQ(table.GetUndoCount(), 1);
+  // Cards held when an undo moves them are put back.
+  Key(TableKey::Activate);
+  EXPECT_TRUE(Holding());
   ASSERT_TRUE(table.Undo());
+  EXPECT_FALSE(Holding());
   EXPECT_EQ(Pile(0), "KS");
   EXPECT_EQ(Pile(1), "#5C QH");
   EXPECT_TRUE(position::CellsShowPosition(game, table));
+  // A new deal starts with the frame hidden.
+  game.NewGame();
+  EXPECT_FALSE(table.GetKeyboard().IsShown());
 }
 
 TEST_F(KlondikeKeys, RefusedPutDownBeepsSaysWhyAndKeepsTheCards) {

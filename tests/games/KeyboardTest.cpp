@@ -39,6 +39,11 @@ class Keys : public position::GameFixture<G> {
     FocusOn(to);
     Key(TableKey::Activate);
   }
+  void ExpectWon() {
+    EXPECT_TRUE(this->game.IsWonCounted());
+    ASSERT_EQ(this->host.questions.size(), 1u);
+    EXPECT_EQ(this->host.questions[0].title, "Congratulations - Zel Solitaire");
+  }
   std::string Said() const {
     return this->host.announcements.empty() ? std::string() : this->host.announcements.back();
   }
@@ -190,9 +195,7 @@ TEST_F(KlondikeKeys, WholeGameWonByKeys) {
     FocusOn(column);
     Key(TableKey::ToFoundation);
   }
-  EXPECT_TRUE(game.IsWonCounted());
-  ASSERT_EQ(host.questions.size(), 1u);
-  EXPECT_EQ(host.questions[0].title, "Congratulations - Zel Solitaire");
+  ExpectWon();
 }
 
 // ---- Free Cell ----
@@ -344,6 +347,58 @@ TEST_F(PyramidKeys, KingPairAndStock) {
   EXPECT_EQ(table.GetUndoCount(), 4);
   ASSERT_TRUE(table.Undo());
   EXPECT_EQ(Pile(24), "2D");
+}
+
+// ---- The last moves of a deal, made by keys, win it in every other game too ----
+
+TEST_F(FreeCellKeys, LastCardsWonByKeys) {
+  Lay({{FreeCell::kFirstFoundation, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+       {FreeCell::kFirstFoundation + 1, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD KD"},
+       {FreeCell::kFirstFoundation + 2, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH"},
+       {FreeCell::kFirstFoundation + 3, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS"},
+       {FreeCell::kFirstColumn, "KS"}, {FreeCell::kFirstColumn + 1, "QS"}});
+  Move(FreeCell::kFirstColumn + 1, 0, FreeCell::kFirstFoundation + 3);
+  if (!game.IsWonCounted()) {  // the king may follow by itself
+    FocusOn(FreeCell::kFirstColumn);
+    Key(TableKey::ToFoundation);
+  }
+  ExpectWon();
+}
+
+TEST_F(SpiderKeys, LastRunWonByKeys) {
+  Lay({{0, "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S"}, {1, "AS"}});
+  position::SetCounter(game, "runsRemoved", Spider::Rules::kRunsToWin - 1);
+  Move(1, 0, 0);
+  EXPECT_EQ(Pile(0), "");
+  ExpectWon();
+}
+
+TEST_F(DiplomatKeys, LastCardWonByKeys) {
+  Lay({{Diplomat::kFirstFoundation, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS"},
+       {Diplomat::kFirstColumn, "KS"}});
+  position::SetCounter(game, "foundationCards", Diplomat::Rules::kDeckCards - 1);
+  Move(Diplomat::kFirstColumn, 0, Diplomat::kFirstFoundation);
+  ExpectWon();
+}
+
+TEST_F(MonteCarloKeys, LastPairWonByKeys) {
+  Lay({{0, "7H"}, {1, "7S"}});
+  position::SetCounter(game, "pairsRemoved", MonteCarlo::kPairsToWin - 1);
+  FocusOn(0);
+  Key(TableKey::Activate);
+  Key(TableKey::Right);
+  Key(TableKey::Activate);
+  ExpectWon();
+}
+
+TEST_F(PyramidKeys, LastPairWonByKeys) {
+  Lay({{Pyramid::kFirstPyramid, "6H"}, {Pyramid::kWaste, "7C"}});
+  position::SetCounter(game, "cardsRemoved", Pyramid::kCardsToWin - 2);
+  FocusOn(Pyramid::kFirstPyramid);
+  Key(TableKey::Activate);
+  FocusOn(Pyramid::kWaste);
+  Key(TableKey::Activate);
+  ExpectWon();
 }
 
 }  // namespace

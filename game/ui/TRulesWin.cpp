@@ -51,6 +51,8 @@ TRulesWin::TRulesWin(QWidget* parent)
   rulesBox->setGeometry(4, 52, 477, 265);
   rules_ = new QPlainTextEdit(rulesBox);
   rules_->setObjectName("Rules");
+  // The group's title is no label a screen reader finds: the text carries it as its name.
+  rules_->setAccessibleName(rulesBox->title());
   auto* rulesLayout = new QVBoxLayout(rulesBox);
   rulesLayout->setContentsMargins(8, 2, 8, 4);
   rulesLayout->addWidget(rules_);

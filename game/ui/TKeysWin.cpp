@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 280;
+
 struct KeyRow {
   const char* key;
   const char* action;
@@ -52,9 +55,10 @@ TKeysWin::TKeysWin(QWidget* parent) : QDialog(parent) {
     keys_->setItem(row, 1, new QTableWidgetItem(tr(kRows[row].action)));
   }
   keys_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  keys_->horizontalHeader()->setStretchLastSection(true);
-  keys_->resizeRowsToContents();
-  keys_->setMinimumSize(560, 360);
+  keys_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  // Every row as high as its wrapped text at the width the window gives it.
+  keys_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  keys_->setMinimumSize(kMinimumWidth, kMinimumHeight);
   label->setBuddy(keys_);
   layout->addWidget(keys_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -32,16 +32,7 @@ Position Columns(const std::string& text, int level = D::kNormal) {
   return p;
 }
 
-std::string LegalText(const Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 TEST(DiplomatRulesTest, DealGivesEveryCardTwiceFourFaceUpInEachColumn) {
   const Position p = kRules.Deal(9, D::kNormal);

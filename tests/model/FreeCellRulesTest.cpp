@@ -42,16 +42,7 @@ Position Lay(const Piles& piles) {
   return p;
 }
 
-std::string LegalText(const Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 // The cards of one pile in the notation of PositionText.
 std::string PileText(const Position& p, int pile) {

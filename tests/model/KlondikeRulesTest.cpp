@@ -16,16 +16,7 @@ namespace {
 const KlondikeRules kRules;
 
 // Piles: col1..col7 ; stock ; waste ; found1..found4
-std::string LegalText(const model::Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const model::Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 TEST(KlondikeRulesTest, DealLaysColumnsOneToSevenWithTopsUpAndTwentyFourInTheStock) {
   const model::Position p = kRules.Deal(5);

@@ -34,16 +34,7 @@ model::Position Grid(const std::string& grid, const std::string& stock = "",
   return Read(kRules, text + stock + ";" + removed);
 }
 
-std::string LegalText(const model::Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const model::Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 // The grid in reading order ("." for an empty place), then "|" and the stock, then "|" and the
 // removed pile: ". 2C ... .|kh|5H 5S".

@@ -1,6 +1,8 @@
 #include "PositionText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 #include <sstream>
 #include <string_view>
 
@@ -80,6 +82,17 @@ std::string Write(const model::Rules& rules, const model::Move& move) {
     case model::MoveKind::CloseUp: out << "closeup"; break;
   }
   return out.str();
+}
+
+std::string LegalMovesText(const model::Rules& rules, const model::Position& position) {
+  std::vector<model::Move> moves;
+  rules.LegalMoves(position, moves);
+  std::vector<std::string> texts;
+  for (const model::Move& m : moves) texts.push_back(Write(rules, m));
+  std::sort(texts.begin(), texts.end());
+  std::string out;
+  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
+  return out;
 }
 
 }  // namespace model_test

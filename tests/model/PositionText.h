@@ -15,5 +15,7 @@ model::Position Read(const model::Rules& rules, const std::string& text);
 model::CardId Card(const std::string& text);
 std::string Write(const model::Position& position);
 std::string Write(const model::Rules& rules, const model::Move& move);
+// Every legal move of `position`, written as above, sorted and joined by ", ".
+std::string LegalMovesText(const model::Rules& rules, const model::Position& position);
 
 }  // namespace model_test

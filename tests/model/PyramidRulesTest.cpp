@@ -39,16 +39,7 @@ model::Position Pyramid(const std::string& places, const std::string& stock = ""
 const char* const kFull =
     "KS  6S 5S  4S 3S 2S  AS 6H 5H KH  4H 3H 2H AH 6D  5D 4D 3D 2D AD KD  6C 5C 4C 3C 2C AC KC";
 
-std::string LegalText(const model::Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const model::Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 // "stock|waste|removed" as PositionText writes piles.
 std::string SideText(const model::Position& p) {

@@ -24,16 +24,7 @@ using S = SpiderRules;
 constexpr const char* kNoEmptyColumn = "There must be a card in every column to add new cards!";
 
 // The legal moves, sorted as text.
-std::string LegalText(const Position& p) {
-  std::vector<Move> moves;
-  kRules.LegalMoves(p, moves);
-  std::vector<std::string> texts;
-  for (const Move& m : moves) texts.push_back(Write(kRules, m));
-  std::sort(texts.begin(), texts.end());
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : ", ") + t;
-  return out;
-}
+std::string LegalText(const Position& p) { return model_test::LegalMovesText(kRules, p); }
 
 // `list` ("a, b, c") sorted as LegalText sorts.
 std::string Sorted(const std::string& list) {

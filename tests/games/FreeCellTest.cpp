@@ -254,27 +254,11 @@ TEST_F(FreeCellGame, DoubleClickThatFinishesTheDealWinsAtOnce) {
 // model's position every time, shows it card for card, and says how many cards are left.
 TEST_F(FreeCellGame, DragsGiveTheModelsPositionOnSeededPlayouts) {
   const model::Rules& rules = *game.GetRules();
-  std::mt19937 random(2024);
-  std::vector<model::Move> legal;
-  int moves = 0;
-  for (uint32_t seed = 1; seed <= 10; ++seed) {
-    table.SetNextDealNumber(seed);
-    game.NewGame();
-    table.Paint();
-    model::Position expected = game.GetPosition();
-    ASSERT_EQ(expected.CardCount(), 52) << seed;
-    for (int step = 0; step < 60; ++step) {
-      rules.LegalMoves(expected, legal);
-      if (legal.empty() || rules.IsWon(expected)) break;
-      const model::Move move = legal[random() % legal.size()];
-      rules.Apply(expected, move);
-      position::DragTo(table, Top(move.from), move.to);
-      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
-      EXPECT_EQ(host.LastStatus(), rules.StatusText(expected));
-      ++moves;
-    }
-  }
+  const int moves = position::PlayAgainstTheModel(
+      game, table, 10, 60, 2024, position::NoPreparation,
+      [&](const model::Move& move) { position::DragTo(table, Top(move.from), move.to); },
+      [&](const model::Position& now) { EXPECT_EQ(host.LastStatus(), rules.StatusText(now)); },
+      position::AnyMove);
   EXPECT_GT(moves, 200);
 }
 

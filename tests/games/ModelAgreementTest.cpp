@@ -26,28 +26,9 @@ class KlondikeAgreement : public position::GameFixture<Klondike> {
 };
 
 TEST_F(KlondikeAgreement, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
-  const model::Rules& rules = *game.GetRules();
-  std::mt19937 random(5);
-  std::vector<model::Move> moves;
-  int made = 0;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    table.SetNextDealNumber(seed);
-    game.NewGame();
-    table.Paint();
-    ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(position::CellsShowPosition(game, table));
-    for (int step = 0; step < 60; ++step) {
-      rules.LegalMoves(game.GetPosition(), moves);
-      if (moves.empty() || rules.IsWon(game.GetPosition())) break;
-      const model::Move move = moves[random() % moves.size()];
-      model::Position expected = game.GetPosition();
-      rules.Apply(expected, move);
-      Perform(move);
-      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
-      ++made;
-    }
-  }
+  const int made = position::PlayAgainstTheModel(
+      game, table, 12, 60, 5, position::NoPreparation, [&](const model::Move& m) { Perform(m); },
+      position::NoCheck, position::AnyMove);
   EXPECT_GT(made, 300);
 }
 
@@ -67,29 +48,9 @@ class MonteCarloAgreement : public position::GameFixture<MonteCarlo> {
 };
 
 TEST_F(MonteCarloAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
-  const model::Rules& rules = *game.GetRules();
-  std::mt19937 random(5);
-  std::vector<model::Move> moves;
-  int made = 0;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    table.SetNextDealNumber(seed);
-    game.NewGame();
-    table.Paint();
-    ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(position::CellsShowPosition(game, table));
-    for (int step = 0; step < 60; ++step) {
-      rules.LegalMoves(game.GetPosition(), moves);
-      if (moves.empty() || rules.IsWon(game.GetPosition())) break;
-      const model::Move move = moves[random() % moves.size()];
-      model::Position expected = game.GetPosition();
-      rules.Apply(expected, move);
-      Perform(move);
-      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
-      ASSERT_FALSE(game.IsSelectionActive());
-      ++made;
-    }
-  }
+  const int made = position::PlayAgainstTheModel(
+      game, table, 12, 60, 5, position::NoPreparation, [&](const model::Move& m) { Perform(m); },
+      [&](const model::Position&) { ASSERT_FALSE(game.IsSelectionActive()); }, position::AnyMove);
   EXPECT_GT(made, 200);
 }
 
@@ -117,33 +78,14 @@ class PyramidAgreement : public position::GameFixture<Pyramid> {
 };
 
 TEST_F(PyramidAgreement, ClicksGiveTheModelsPositionsOnSeededPlayouts) {
-  const model::Rules& rules = *game.GetRules();
-  std::mt19937 random(5);
-  std::vector<model::Move> moves;
-  int made = 0;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    table.SetNextDealNumber(seed);
-    game.NewGame();
-    table.Paint();
-    ASSERT_EQ(game.GetPosition(), rules.Deal(seed));
-    ASSERT_TRUE(position::CellsShowPosition(game, table));
-    for (int step = 0; step < 80; ++step) {
-      rules.LegalMoves(game.GetPosition(), moves);
-      // A double-click's first click takes a king on the stock away by itself.
-      const model::Position& now = game.GetPosition();
-      if (!now.Empty(Pyramid::kStock) && now.Top(Pyramid::kStock).Value() == model::kKing)
-        std::erase(moves, model::Move::Of(model::MoveKind::TurnStock));
-      if (moves.empty() || rules.IsWon(now)) break;
-      const model::Move move = moves[random() % moves.size()];
-      model::Position expected = now;
-      rules.Apply(expected, move);
-      Perform(move);
-      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
-      ASSERT_EQ(game.GetSelected(), nullptr);
-      ++made;
-    }
-  }
+  // A double-click's first click takes a king on the stock away by itself.
+  auto usable = [](const model::Position& now, const model::Move& m) {
+    return !(m.kind == model::MoveKind::TurnStock && !now.Empty(Pyramid::kStock) &&
+             now.Top(Pyramid::kStock).Value() == model::kKing);
+  };
+  const int made = position::PlayAgainstTheModel(
+      game, table, 12, 80, 5, position::NoPreparation, [&](const model::Move& m) { Perform(m); },
+      [&](const model::Position&) { ASSERT_EQ(game.GetSelected(), nullptr); }, usable);
   EXPECT_GT(made, 300);
 }
 

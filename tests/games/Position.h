@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,53 @@ inline ::testing::AssertionResult CellsShowPosition(const CardGame& game, const 
   }
   return ::testing::AssertionSuccess();
 }
+
+// Deals `deals` seeded deals (deal numbers 1 .. deals; `prepare(number)` runs before each, to
+// answer a level) and plays each by up to `steps` random legal moves of the model, made
+// through `perform(move)` as a player makes them. After every move the table must hold the
+// model's position and show it card for card, and `check(position)` runs its own expectations.
+// `usable(position, move)` leaves out moves a gesture cannot make. Returns the moves made.
+template <class Prepare, class Perform, class Check, class Usable>
+int PlayAgainstTheModel(CardGame& game, GameTable& table, uint32_t deals, int steps,
+                        uint32_t randomSeed, Prepare prepare, Perform perform, Check check,
+                        Usable usable) {
+  const model::Rules& rules = *game.GetRules();
+  std::mt19937 random(randomSeed);
+  std::vector<model::Move> legal;
+  std::vector<model::Move> moves;
+  int made = 0;
+  for (uint32_t number = 1; number <= deals; ++number) {
+    table.SetNextDealNumber(number);
+    prepare(number);
+    game.NewGame();
+    table.Paint();
+    EXPECT_TRUE(CellsShowPosition(game, table)) << "deal " << number;
+    for (int step = 0; step < steps; ++step) {
+      const model::Position now = game.GetPosition();
+      if (rules.IsWon(now)) break;
+      rules.LegalMoves(now, legal);
+      moves.clear();
+      for (const model::Move& m : legal)
+        if (usable(now, m)) moves.push_back(m);
+      if (moves.empty()) break;
+      const model::Move move = moves[random() % moves.size()];
+      model::Position expected = now;
+      rules.Apply(expected, move);
+      perform(move);
+      if (game.GetPosition() != expected || !CellsShowPosition(game, table)) {
+        ADD_FAILURE() << "deal " << number << " step " << step;
+        return made;
+      }
+      check(expected);
+      ++made;
+    }
+  }
+  return made;
+}
+
+inline void NoPreparation(uint32_t) {}
+inline void NoCheck(const model::Position&) {}
+inline bool AnyMove(const model::Position&, const model::Move&) { return true; }
 
 // The indices of the cards of `cell` that are lifted (moving), bottom first.
 inline std::vector<int> MovingIndices(const TableCell& cell) {

@@ -396,29 +396,16 @@ TEST_F(SpiderGame, NewGameLaysTheModelsDealForTheDealNumberAndLevel) {
 // player makes it (a click on the stock, a drag of the lowest card moved): the table ends in
 // the model's position every time and shows it card for card, one king per removed run.
 TEST_F(SpiderGame, GesturesGiveTheModelsPositionsOnSeededPlayouts) {
-  const model::Rules& rules = *game.GetRules();
-  std::mt19937 random(7);
-  std::vector<model::Move> moves;
-  int made = 0;
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
-    table.SetNextDealNumber(seed);
-    host.levelAnswer = int(seed % 3);
-    game.NewGame();
-    table.Paint();
-    for (int step = 0; step < 80; ++step) {
-      rules.LegalMoves(game.GetPosition(), moves);
-      if (moves.empty()) break;
-      const model::Move move = moves[random() % moves.size()];
-      model::Position expected = game.GetPosition();
-      rules.Apply(expected, move);
-      if (move.kind == model::MoveKind::DealRow) position::ClickOn(table, Top(S::kStock));
-      else position::DragTo(table, At(move.from, move.index), move.to);
-      ASSERT_EQ(game.GetPosition(), expected) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(position::CellsShowPosition(game, table)) << "seed " << seed << " step " << step;
-      EXPECT_EQ(ShownDiscards().size(), size_t(game.GetRunsRemoved()));
-      ++made;
-    }
-  }
+  const int made = position::PlayAgainstTheModel(
+      game, table, 6, 80, 7, [&](uint32_t number) { host.levelAnswer = int(number % 3); },
+      [&](const model::Move& move) {
+        if (move.kind == model::MoveKind::DealRow) position::ClickOn(table, Top(S::kStock));
+        else position::DragTo(table, At(move.from, move.index), move.to);
+      },
+      [&](const model::Position&) {
+        EXPECT_EQ(ShownDiscards().size(), size_t(game.GetRunsRemoved()));
+      },
+      position::AnyMove);
   EXPECT_GT(made, 300);
 }
 

@@ -117,10 +117,14 @@ done
 [ -n "$moved" ] || fail "no drag changed the table"
 echo "moved a card from column ${moved%->*} to column ${moved#*->} ($diff pixels changed)"
 
-# The card stays where it went: a second screenshot a moment later is the same.
+# The card stays where it went: a second screenshot a moment later shows the same table. The
+# status bar below it is left out: its clock ticks once a second.
 sleep 0.3
 import -window "$window" "$work/later.png"
-[ "$(changed_pixels "$work/after.png" "$work/later.png")" -eq 0 ] 2>/dev/null ||
+for shot in after later; do
+  convert "$work/$shot.png" -gravity south -chop 0x40 "$work/$shot-table.png"
+done
+[ "$(changed_pixels "$work/after-table.png" "$work/later-table.png")" -eq 0 ] 2>/dev/null ||
   fail "the table kept changing after the drop"
 
 # ---- Game > Exit with the keyboard ----

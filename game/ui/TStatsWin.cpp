@@ -96,6 +96,10 @@ TStatsWin::TStatsWin(QWidget* parent, int selectedGame)
     details_[size_t(d)] = new QLabel(kNoValue, detailsBox);
     details_[size_t(d)]->setObjectName(QStringLiteral("Detail%1").arg(d));
     details_[size_t(d)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Reachable with Tab, and read by a screen reader together with its caption.
+    details_[size_t(d)]->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    details_[size_t(d)]->setFocusPolicy(Qt::TabFocus);
+    detailCaptions_[size_t(d)] = captions[d];
     // Streaks on the left, times and moves on the right.
     const int column = d < kBestTime ? 0 : 3;
     const int row = d < kBestTime ? d : d - kBestTime;
@@ -193,6 +197,8 @@ void TStatsWin::ShowDetails() {
   details_[kAverageTime]->setText(time(summary.averageMs));
   details_[kFewestMoves]->setText(summary.fewestMoves ? QString::number(*summary.fewestMoves)
                                                       : QString(kNoValue));
+  for (int d = 0; d < kDetailCount; ++d)
+    details_[size_t(d)]->setAccessibleName(detailCaptions_[size_t(d)] + ' ' + details_[size_t(d)]->text());
   chart_->SetRecords(records);
   resetButton_->setToolTip(tr("Reset the statistics of %1").arg(QString::fromUtf8(game.name)));
 }

@@ -62,6 +62,7 @@ class TStatsWin : public QDialog {
 
   QTableWidget* stats_;
   std::array<QLabel*, kDetailCount> details_{};
+  std::array<QString, kDetailCount> detailCaptions_;  // "Current streak:" ...
   TResultsChart* chart_ = nullptr;
   QPushButton* resetButton_ = nullptr;
   int selectedGame_ = 0;

@@ -10,6 +10,7 @@
 #include "UiTestSupport.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -41,6 +42,11 @@ TEST_F(StatsDetailsTest, TheSelectedGamesStreaksTimesAndMoves) {
   EXPECT_EQ(win.GetDetailText(TStatsWin::kAverageTime), "3:53");
   EXPECT_EQ(win.GetDetailText(TStatsWin::kFewestMoves), "150");
   EXPECT_EQ(win.GetChart()->GetShown().size(), 4u);
+  // A screen reader hears each value with its caption, and Tab reaches it.
+  const auto* best = win.findChild<QLabel*>(QStringLiteral("Detail%1").arg(int(TStatsWin::kBestTime)));
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->accessibleName(), "Best time: 1:40");
+  EXPECT_EQ(best->focusPolicy(), Qt::TabFocus);
 
   win.SelectRow(0);
   EXPECT_EQ(win.GetDetailText(TStatsWin::kCurrentStreak), "0");

@@ -211,14 +211,9 @@ TEST(MonteCarloRulesTest, NoCardIsEverLifted) {
 
 // The table's layout gives the pixels the game always had, at every card size.
 TEST(MonteCarloRulesTest, LayoutGivesTheSamePixelsAtEveryCardSize) {
-  struct Size {
-    int cw, ch;
-  };
-  const Size sizes[] = {{68, 100},  {88, 130},  {101, 150}, {114, 169},
-                        {128, 189}, {141, 208}, {154, 228}, {176, 260}};
   const auto piles = kRules.Piles();
   ASSERT_EQ(piles.size(), size_t(R::kPileCount));
-  for (const Size& s : sizes) {
+  for (const model_test::CardSize& s : model_test::kCardSizes) {
     const int width = 7 * s.cw + 54;
     const int height = 5 * s.ch + 30;
     EXPECT_EQ(kRules.Size().width.Pixels(s.cw, s.ch), width) << s.cw;

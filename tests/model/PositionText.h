@@ -10,6 +10,13 @@
 // ("Th", "2h"), an empty pile as nothing: "AS 2h;;KC". Copies are not written; Read numbers them in order.
 namespace model_test {
 
+// The eight card sizes of the game's menu, in pixels.
+struct CardSize {
+  int cw, ch;
+};
+inline constexpr CardSize kCardSizes[] = {{68, 100},  {88, 130},  {101, 150}, {114, 169},
+                                          {128, 189}, {141, 208}, {154, 228}, {176, 260}};
+
 // Reads `text` into a position shaped for `rules` (missing piles stay empty; counters 0).
 model::Position Read(const model::Rules& rules, const std::string& text);
 model::CardId Card(const std::string& text);

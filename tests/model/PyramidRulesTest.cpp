@@ -224,14 +224,9 @@ TEST(PyramidRulesTest, NoCardIsEverLifted) {
 
 // The table's layout gives the pixels the game always had, at every card size.
 TEST(PyramidRulesTest, LayoutGivesTheSamePixelsAtEveryCardSize) {
-  struct Size {
-    int cw, ch;
-  };
-  const Size sizes[] = {{68, 100},  {88, 130},  {101, 150}, {114, 169},
-                        {128, 189}, {141, 208}, {154, 228}, {176, 260}};
   const auto piles = kRules.Piles();
   ASSERT_EQ(piles.size(), size_t(R::kPileCount));
-  for (const Size& s : sizes) {
+  for (const model_test::CardSize& s : model_test::kCardSizes) {
     EXPECT_EQ(kRules.Size().width.Pixels(s.cw, s.ch), 7 * s.cw + 54) << s.cw;
     EXPECT_EQ(kRules.Size().height.Pixels(s.cw, s.ch), s.ch + 6 * (s.ch / 3) + 34) << s.cw;
     auto at = [&](int pile) {

@@ -1,6 +1,6 @@
 # The Debian package, zel-solitaire_<version>_<arch>.deb, made by CPack from the normal build:
 # `./zel package`, or `cpack -G DEB` in a configured and built build folder. It installs under
-# /usr what the install rules name: the game, the deck editor, zeldeck, the card library, the
+# /usr what the install rules name: the game, the deck editor, zeldeck, zelsolve, the card library, the
 # data (Fernhollow deck, rules texts), the desktop files, the icons, the AppStream metadata and
 # the manual pages. The dependencies come from dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

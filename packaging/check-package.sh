@@ -47,12 +47,12 @@ done
 # ---- Its contents ----
 dpkg-deb --contents "$deb" | sed -E 's/^([^ ]+ +){5}//; s/ -> .*$//; s|^\./|/|' >"$work/contents"
 expected=(
-  /usr/bin/ZelSolitaire /usr/bin/DeckEditor /usr/bin/zeldeck
+  /usr/bin/ZelSolitaire /usr/bin/DeckEditor /usr/bin/zeldeck /usr/bin/zelsolve
   /usr/lib/libZelSolitaire.so.1 /usr/lib/libZelUpdate.so.1
   /usr/share/zelsolitaire/Decks/Fernhollow.deck
   /usr/share/applications/zelsolitaire.desktop /usr/share/applications/zeldeckeditor.desktop
   /usr/share/metainfo/zelsolitaire.metainfo.xml /usr/share/metainfo/zeldeckeditor.metainfo.xml
-  /usr/share/man/man6/ZelSolitaire.6.gz /usr/share/man/man6/DeckEditor.6.gz /usr/share/man/man1/zeldeck.1.gz
+  /usr/share/man/man6/ZelSolitaire.6.gz /usr/share/man/man6/DeckEditor.6.gz /usr/share/man/man1/zeldeck.1.gz /usr/share/man/man1/zelsolve.1.gz
   /usr/share/zelsolitaire/translations/zelsolitaire_de.qm /usr/share/zelsolitaire/translations/deckeditor_de.qm
 )
 for rules in Klondike "Free Cell" Spider "Monte Carlo" Pyramid Diplomat; do

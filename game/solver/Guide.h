@@ -17,6 +17,14 @@ struct PileRange {
   int last;
 };
 
+// A stock turned one card at a time onto a waste that goes back onto it, in its first order,
+// any number of times: every split of its cards between the two piles can reach every other
+// by turns alone, so positions that differ only in that split are compared as one.
+struct StockCycle {
+  int stock = -1;  // -1: the game has no such stock
+  int waste = -1;
+};
+
 // What the solver may know of a game besides its rules: search guidance only. A guide never
 // decides what is legal or what a move does (the rules do); it orders the rules' moves, names
 // a rules' move that is provably never worse than the others, and names interchangeable
@@ -40,6 +48,8 @@ class Guide {
   virtual int SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
     return -1;
   }
+  // The game's stock and waste when they form a StockCycle.
+  virtual StockCycle FreeStockCycle() const { return {}; }
   // Whether `move` only turns the stock or the waste (TurnStock, RecycleWaste): moves that
   // commute with every move that leaves the stock and waste alone. The solver then offers,
   // instead of single turns, each move that uses the stock or the waste after any number of
@@ -57,6 +67,10 @@ class Guide {
   virtual bool WorthTrying(const model::Position& before, const model::Move& move) const { return true; }
   // Whether WorthTrying ever says no: only then is there a quick first search.
   virtual bool Narrows() const { return false; }
+  // Whether no line of moves can win from `position`, as the game's knowledge proves without
+  // searching (a card that can never leave). Such positions are not searched; true only when
+  // it is certain.
+  virtual bool Hopeless(const model::Position& position) const { return false; }
   // How promising `move` looks, leading from `before` to `after`: higher is tried first.
   virtual int Score(const model::Position& before, const model::Move& move,
                     const model::Position& after) const {

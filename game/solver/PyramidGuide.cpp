@@ -1,6 +1,8 @@
 #include "PyramidGuide.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "PyramidRules.h"
 
@@ -18,6 +20,44 @@ constexpr int kRecycle = -5;
 int ValueOfPile(int pile) { return P::IsPyramid(pile) ? kPyramidCard : kOtherCard; }
 
 constexpr std::array<int, 1> kOutOfPlay = {P::kRemoved};
+
+// The first pile of the row under each pyramid pile's row that covers it (it and the next).
+constexpr std::array<int, P::kFirstBottomRow> MakeCoveredBy() {
+  std::array<int, P::kFirstBottomRow> coveredBy{};
+  for (int r = 0; r + 1 < P::kRows; ++r)
+    for (int k = 0; k <= r; ++k) coveredBy[size_t(P::kRowStart[size_t(r)] + k)] = P::kRowStart[size_t(r + 1)] + k;
+  return coveredBy;
+}
+
+constexpr std::array<int, P::kFirstBottomRow> kCoveredBy = MakeCoveredBy();
+
+// For each pyramid pile, the pyramid cards of `position` that must leave before it is free:
+// the cards that cover it, and what must leave before each of them, a king aside, which
+// leaves even covered.
+std::array<uint32_t, P::kPyramidCards> Blockers(const model::Position& position) {
+  std::array<uint32_t, P::kPyramidCards> blockers{};
+  for (int pile = P::kFirstBottomRow - 1; pile >= P::kFirstPyramid; --pile)
+    for (const int cover : {kCoveredBy[size_t(pile)], kCoveredBy[size_t(pile)] + 1}) {
+      if (position.Empty(cover)) continue;
+      blockers[size_t(pile)] |= uint32_t(1) << cover;
+      if (position.Top(cover).Value() != model::kKing) blockers[size_t(pile)] |= blockers[size_t(cover)];
+    }
+  return blockers;
+}
+
+constexpr int kSuitsPerValue = model::kSuits;
+constexpr int kCardBits = 64;
+
+// Whether the cards i.. of one value can each be given a different card of the other value
+// (the bits of `free`) that they may pair with.
+bool CanMatch(const std::array<uint8_t, kSuitsPerValue>& allowed, int i, int count, uint8_t free) {
+  if (i == count) return true;
+  for (uint8_t options = allowed[size_t(i)] & free; options != 0; options &= uint8_t(options - 1)) {
+    const uint8_t pick = options & uint8_t(-options);
+    if (CanMatch(allowed, i + 1, count, uint8_t(free & ~pick))) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -40,6 +80,65 @@ int PyramidGuide::SafeMove(const model::Position& position, std::span<const mode
   return -1;
 }
 
+bool PyramidGuide::Hopeless(const model::Position& position) const {
+  // The cards in play, one bit each: a pyramid card at its pile's bit, the stock's and the
+  // waste's cards after them. For each: its value, the pyramid cards that must leave before it
+  // is free (none for the stock and waste, which turns bring round) and those that wait for it.
+  std::array<uint8_t, kCardBits> valueOf{};
+  std::array<uint64_t, kCardBits> before{};
+  std::array<uint64_t, kCardBits> after{};
+  std::array<uint64_t, model::kKing + 1> ofValue{};
+  const auto blockers = Blockers(position);
+  for (int pile = P::kFirstPyramid; pile <= P::kLastPyramid; ++pile) {
+    if (position.Empty(pile)) continue;
+    valueOf[size_t(pile)] = uint8_t(position.Top(pile).Value());
+    ofValue[valueOf[size_t(pile)]] |= uint64_t(1) << pile;
+    before[size_t(pile)] = blockers[size_t(pile)];
+    for (uint32_t b = blockers[size_t(pile)]; b != 0; b &= b - 1)
+      after[size_t(std::countr_zero(b))] |= uint64_t(1) << pile;
+  }
+  int bit = P::kPyramidCards;
+  for (const int pile : {P::kStock, P::kWaste})
+    for (const model::CardId card : position.Pile(pile)) {
+      if (bit >= kCardBits) return false;  // not a dealt position
+      valueOf[size_t(bit)] = uint8_t(card.Value());
+      ofValue[size_t(card.Value())] |= uint64_t(1) << bit;
+      ++bit;
+    }
+  auto compatible = [&](int x, int y) { return ((before[size_t(x)] >> y) & 1u) == 0 && ((before[size_t(y)] >> x) & 1u) == 0; };
+  // The cards of the value that pairs with card x's that may leave with it.
+  auto partners = [&](int x) {
+    uint64_t mask = 0;
+    for (uint64_t m = ofValue[size_t(P::kPairSum - valueOf[size_t(x)])]; m != 0; m &= m - 1)
+      if (compatible(x, std::countr_zero(m))) mask |= m & -m;
+    return mask;
+  };
+  // Whether x and y may leave together: every card that must leave first (a king aside) has
+  // a partner that leaves before them and waits for neither.
+  auto canLeaveTogether = [&](int x, int y) {
+    if (!compatible(x, y)) return false;
+    const uint64_t pair = (uint64_t(1) << x) | (uint64_t(1) << y);
+    const uint64_t waiting = after[size_t(x)] | after[size_t(y)] | pair;
+    for (uint64_t first = (before[size_t(x)] | before[size_t(y)]) & ~ofValue[model::kKing]; first != 0; first &= first - 1)
+      if ((partners(std::countr_zero(first)) & ~waiting) == 0) return false;
+    return true;
+  };
+  for (int v = model::kAce; 2 * v < P::kPairSum; ++v) {
+    const uint64_t xs = ofValue[size_t(v)], ys = ofValue[size_t(P::kPairSum - v)];
+    const int n = std::popcount(xs);
+    if (n != std::popcount(ys)) return true;
+    std::array<uint8_t, kSuitsPerValue> allowed{};
+    int i = 0;
+    for (uint64_t mx = xs; mx != 0; mx &= mx - 1, ++i) {
+      int j = 0;
+      for (uint64_t my = ys; my != 0; my &= my - 1, ++j)
+        if (canLeaveTogether(std::countr_zero(mx), std::countr_zero(my))) allowed[size_t(i)] |= uint8_t(1u << j);
+    }
+    if (!CanMatch(allowed, 0, n, uint8_t((1u << n) - 1))) return true;
+  }
+  return false;
+}
+
 int PyramidGuide::Score(const model::Position&, const model::Move& move, const model::Position&) const {
   switch (move.kind) {
     case model::MoveKind::RemovePair:
@@ -54,6 +153,8 @@ int PyramidGuide::Score(const model::Position&, const model::Move& move, const m
       return 0;
   }
 }
+
+StockCycle PyramidGuide::FreeStockCycle() const { return {P::kStock, P::kWaste}; }
 
 bool PyramidGuide::TurnsStock(const model::Move& move) const {
   return move.kind == model::MoveKind::TurnStock || move.kind == model::MoveKind::RecycleWaste;

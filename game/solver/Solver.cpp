@@ -84,7 +84,9 @@ Solver::Solver(const model::Rules& rules, Limits limits, Guidance guidance)
     : rules_(rules),
       limits_(limits),
       guide_(guidance == Guidance::Full ? Guide::For(rules) : std::make_unique<Guide>()),
-      playCounters_(rules.PlayCounters()) {}
+      playCounters_(rules.PlayCounters()) {
+  for (const int pile : guide_->OutOfPlay()) outOfPlay_ |= uint32_t(1) << pile;
+}
 
 Solver::~Solver() = default;
 
@@ -107,13 +109,20 @@ Fingerprint Solver::KeyOf(const Position& position) const {
   // The packed form: every pile's card bytes, each pile ended by a 0, then the counters that
   // take part in play, two bytes each; padded with zeros to whole words.
   constexpr size_t kMaxBytes = Position::kMaxCards + Position::kMaxPiles + 2 * Position::kMaxCounters + 8;
-  std::array<uint8_t, kMaxBytes> bytes{};
+  std::array<uint8_t, kMaxBytes> bytes;
   size_t n = 0;
-  const auto outOfPlay = guide_->OutOfPlay();
+  const StockCycle cycle = guide_->FreeStockCycle();
   for (int k = 0; k < piles; ++k) {
     const int pile = order[size_t(k)];
-    if (std::find(outOfPlay.begin(), outOfPlay.end(), pile) == outOfPlay.end())
+    if (pile == cycle.waste) {
+      // The cards of the cycle in the order turns bring them, faces aside: the waste from its
+      // bottom, then the stock from its top.
+      for (const model::CardId card : position.Pile(pile)) bytes[n++] = CardByte(card.WithFace(false));
+      const auto stock = position.Pile(cycle.stock);
+      for (auto card = stock.rbegin(); card != stock.rend(); ++card) bytes[n++] = CardByte(card->WithFace(false));
+    } else if (pile != cycle.stock && (outOfPlay_ >> pile & 1u) == 0) {
       for (const model::CardId card : position.Pile(pile)) bytes[n++] = CardByte(card);
+    }
     bytes[n++] = 0;
   }
   for (int k = 0; k < position.CounterCount(); ++k) {
@@ -122,7 +131,9 @@ Fingerprint Solver::KeyOf(const Position& position) const {
     bytes[n++] = uint8_t(value);
     bytes[n++] = uint8_t(value >> 8);
   }
-  uint64_t a = n, b = ~uint64_t(n);
+  const size_t length = n;
+  while (n % sizeof(uint64_t) != 0) bytes[n++] = 0;
+  uint64_t a = length, b = ~uint64_t(length);
   for (size_t i = 0; i < n; i += 8) {
     uint64_t w;
     std::memcpy(&w, bytes.data() + i, sizeof w);
@@ -176,6 +187,7 @@ Solver::Offered Solver::Offer(const Position& before, const model::Move& move, u
     case TranspositionTable::Added::New:
       break;
   }
+  if (guide_->Hopeless(child)) return Offered::Kept;
   // Later moves of the model's order, and moves after more turns, lose ties.
   scored_.push_back({guide_->Score(before, move, child) * 64 - order_++, {move, turns}});
   return Offered::Kept;
@@ -306,6 +318,7 @@ Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, ui
     return result;
   }
   seen_.Add(KeyOf(start));
+  const bool hopeless = guide_->Hopeless(start);
   auto finish = [&](Verdict verdict, Bound bound) {
     result.verdict = verdict;
     result.bound = bound;
@@ -333,6 +346,7 @@ Result Solver::Search(const Position& start, const std::atomic<bool>* cancel, ui
     return std::nullopt;
   };
   if (cancel && cancel->load(std::memory_order_relaxed)) return finish(Verdict::Unknown, Bound::Cancelled);
+  if (hopeless) return finish(Verdict::Lost, Bound::None);
   stack_.push_back({start, 0, 0});
   if (auto done = expandTop()) return *done;
   for (uint64_t expanded = 1;; ++expanded) {

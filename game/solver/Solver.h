@@ -127,6 +127,7 @@ class Solver {
   Limits limits_;
   std::unique_ptr<const Guide> guide_;
   uint32_t playCounters_;
+  uint32_t outOfPlay_ = 0;  // the guide's OutOfPlay piles, one bit each
   TranspositionTable seen_;
   std::vector<Frame> stack_;
   std::vector<Step> moves_;  // the steps of every frame, in stack order

@@ -106,23 +106,41 @@ bool PyramidGuide::Hopeless(const model::Position& position) const {
       ++bit;
     }
   auto compatible = [&](int x, int y) { return ((before[size_t(x)] >> y) & 1u) == 0 && ((before[size_t(y)] >> x) & 1u) == 0; };
-  // The cards of the value that pairs with card x's that may leave with it.
-  auto partners = [&](int x) {
-    uint64_t mask = 0;
-    for (uint64_t m = ofValue[size_t(P::kPairSum - valueOf[size_t(x)])]; m != 0; m &= m - 1)
-      if (compatible(x, std::countr_zero(m))) mask |= m & -m;
-    return mask;
-  };
-  // Whether x and y may leave together: every card that must leave first (a king aside) has
-  // a partner that leaves before them and waits for neither.
-  auto canLeaveTogether = [&](int x, int y) {
-    if (!compatible(x, y)) return false;
-    const uint64_t pair = (uint64_t(1) << x) | (uint64_t(1) << y);
-    const uint64_t waiting = after[size_t(x)] | after[size_t(y)] | pair;
-    for (uint64_t first = (before[size_t(x)] | before[size_t(y)]) & ~ofValue[model::kKing]; first != 0; first &= first - 1)
-      if ((partners(std::countr_zero(first)) & ~waiting) == 0) return false;
-    return true;
-  };
+  // The cards each card may still leave with: at first those of the value that completes it
+  // and are never in each other's way.
+  std::array<uint64_t, kCardBits> partners{};
+  uint64_t inPlay = 0;
+  for (const uint64_t m : ofValue) inPlay |= m;
+  inPlay &= ~ofValue[model::kKing];
+  for (uint64_t mx = inPlay; mx != 0; mx &= mx - 1) {
+    const int x = std::countr_zero(mx);
+    for (uint64_t my = ofValue[size_t(P::kPairSum - valueOf[size_t(x)])]; my != 0; my &= my - 1)
+      if (compatible(x, std::countr_zero(my))) partners[size_t(x)] |= my & -my;
+  }
+  // Then, until nothing changes, a pair is struck off when a card that must leave before it
+  // (a king aside) has no partner left that leaves before it and waits for neither of its
+  // cards.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (uint64_t mx = inPlay; mx != 0; mx &= mx - 1) {
+      const int x = std::countr_zero(mx);
+      for (uint64_t my = partners[size_t(x)]; my != 0; my &= my - 1) {
+        const int y = std::countr_zero(my);
+        if (y < x) continue;
+        const uint64_t pair = (uint64_t(1) << x) | (uint64_t(1) << y);
+        const uint64_t waiting = after[size_t(x)] | after[size_t(y)] | pair;
+        bool possible = true;
+        for (uint64_t first = (before[size_t(x)] | before[size_t(y)]) & ~ofValue[model::kKing]; first != 0 && possible;
+             first &= first - 1)
+          possible = (partners[size_t(std::countr_zero(first))] & ~waiting) != 0;
+        if (!possible) {
+          partners[size_t(x)] &= ~(uint64_t(1) << y);
+          partners[size_t(y)] &= ~(uint64_t(1) << x);
+          changed = true;
+        }
+      }
+    }
+  }
   for (int v = model::kAce; 2 * v < P::kPairSum; ++v) {
     const uint64_t xs = ofValue[size_t(v)], ys = ofValue[size_t(P::kPairSum - v)];
     const int n = std::popcount(xs);
@@ -132,7 +150,7 @@ bool PyramidGuide::Hopeless(const model::Position& position) const {
     for (uint64_t mx = xs; mx != 0; mx &= mx - 1, ++i) {
       int j = 0;
       for (uint64_t my = ys; my != 0; my &= my - 1, ++j)
-        if (canLeaveTogether(std::countr_zero(mx), std::countr_zero(my))) allowed[size_t(i)] |= uint8_t(1u << j);
+        if ((partners[size_t(std::countr_zero(mx))] & my & -my) != 0) allowed[size_t(i)] |= uint8_t(1u << j);
     }
     if (!CanMatch(allowed, 0, n, uint8_t((1u << n) - 1))) return true;
   }

@@ -277,6 +277,12 @@ void CardGame::CardMouseUp(int, int) {
   table_.RequestRepaint();
 }
 
+int CardGame::DropTargetCell() const {
+  const std::optional<model::Move> move = DropMove();
+  if (!move || !rules_ || !rules_->Check(position_, *move)) return -1;
+  return move->to;
+}
+
 void CardGame::PositionRestored() { table_.StatusMsg(""); }
 
 void CardGame::ReadStats() { LoadStats(GetStatsKey()); }

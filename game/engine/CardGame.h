@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ class CardGame {
   // The release of every gesture that is not a click, at table coordinates (possibly outside
   // the table). Base: clears wfMoving on every card and requests a repaint.
   virtual void CardMouseUp(int x, int y);
+  // The move a release of the lifted cards would try now: the game's own choice of target for
+  // them, which its CardMouseUp makes; the rules have not judged it yet. Base: none.
+  virtual std::optional<model::Move> DropMove() const { return std::nullopt; }
 
   // The game's own counters beyond its cells, for position snapshots: written in a fixed
   // order, read back in the same order. Base: none.
@@ -148,6 +152,10 @@ class CardGame {
   // Runs after a cell has been shown anew from the position: a game sets flags that depend on
   // the pile (hidden cards of a discard pile). Base: nothing.
   virtual void DecorateCell(int cell) {}
+
+  // The cell that would take the lifted cards if they were released now: the target of
+  // DropMove when the rules allow that move, else -1 (the drag's highlight).
+  int DropTargetCell() const;
 
   // ---- Non-virtual operations ----
   const std::string& GetName() const { return name_; }

@@ -37,17 +37,33 @@ void Diplomat::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
   if (GetRules()->CanLift(GetPosition(), cell, index)) wrapper->SetMoving(true);
 }
 
-void Diplomat::CardMouseUp(int x, int y) {
-  const std::vector<CardWrapper*> moving = CollectMoving();
-  if (!moving.empty()) {
-    const int source = GetSourceCell(moving);
-    const DropTarget target =
-        FindDropTarget(GetMovingBounds(moving), kFirstFoundation, kLastColumn, source);
-    if (target.cell >= 0 && source >= 0) {
-      const int index = table_.GetCell(source).IndexOf(moving.front());
-      MakeMove(model::Move::Cards(source, index, target.cell));
+void Diplomat::CardDblClick(CardWrapper*, int cell, int) {
+  if (!IsColumn(cell) && cell != kWaste) return;
+  const int top = table_.GetCell(cell).GetCount() - 1;
+  if (top < 0) return;
+  for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
+    if (MakeMove(model::Move::Cards(cell, top, f))) {
+      table_.RequestRepaint();
+      CheckWin();
+      return;
     }
   }
+  table_.Beep();
+}
+
+std::optional<model::Move> Diplomat::DropMove() const {
+  const std::vector<CardWrapper*> moving = CollectMoving();
+  if (moving.empty()) return std::nullopt;
+  const int source = GetSourceCell(moving);
+  const DropTarget target =
+      FindDropTarget(GetMovingBounds(moving), kFirstFoundation, kLastColumn, source);
+  if (target.cell < 0 || source < 0) return std::nullopt;
+  const int index = table_.GetCell(source).IndexOf(moving.front());
+  return model::Move::Cards(source, index, target.cell);
+}
+
+void Diplomat::CardMouseUp(int x, int y) {
+  if (const std::optional<model::Move> move = DropMove()) MakeMove(*move);
   CardGame::CardMouseUp(x, y);
   CheckWin();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "DiplomatRules.h"
 #include "LevelGame.h"
@@ -8,9 +9,10 @@
 // Diplomat on the table: the rules are model::DiplomatRules; this view turns the player's
 // gestures into its moves. A click on the stock turns its top card onto the waste (the empty
 // stock does nothing); a press lifts the top card of the waste or of a column; a drop goes to
-// the foundation or column the card covers most. The level (0 normal: any card on an empty
-// column; 1 hard: kings only) is asked before every deal and kept in the game's settings key
-// as "Level".
+// the foundation or column the card covers most; a double-click sends the top card of a
+// column or of the waste to a foundation that takes it. The level (0 normal: any card on an
+// empty column; 1 hard: kings only) is asked before every deal and kept in the game's
+// settings key as "Level".
 class Diplomat : public LevelGame {
  public:
   using Rules = model::DiplomatRules;
@@ -40,6 +42,10 @@ class Diplomat : public LevelGame {
   void CardClick(CardWrapper* wrapper, int cell, int index) override;
   void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y) override;
   void CardMouseUp(int x, int y) override;
+  // The top card of a column or of the waste goes to the first foundation that takes it;
+  // a beep when none does.
+  void CardDblClick(CardWrapper* wrapper, int cell, int index) override;
+  std::optional<model::Move> DropMove() const override;
 
   int32_t GetFoundationCards() const;
 

@@ -86,13 +86,17 @@ void FreeCell::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
     pile.GetWrapper(i)->SetMoving(true);
 }
 
-void FreeCell::CardMouseUp(int x, int y) {
+std::optional<model::Move> FreeCell::DropMove() const {
   const std::vector<CardWrapper*> moving = CollectMoving();
-  if (!moving.empty()) {
-    const int source = GetSourceCell(moving);
-    const DropTarget target = FindDropTarget(GetMovingBounds(moving), 0, kCellCount - 1, source);
-    if (target.cell >= 0 && source >= 0) MoveCards(source, target.cell);
-  }
+  if (moving.empty()) return std::nullopt;
+  const int source = GetSourceCell(moving);
+  const DropTarget target = FindDropTarget(GetMovingBounds(moving), 0, kCellCount - 1, source);
+  if (target.cell < 0 || source < 0) return std::nullopt;
+  return Rules::DropMove(GetPosition(), source, target.cell);
+}
+
+void FreeCell::CardMouseUp(int x, int y) {
+  if (const std::optional<model::Move> move = DropMove()) MoveCards(move->from, move->to);
   CardGame::CardMouseUp(x, y);
   CheckWin();
 }

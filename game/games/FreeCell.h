@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "CardGame.h"
 #include "FreeCellRules.h"
@@ -32,6 +33,7 @@ class FreeCell : public CardGame {
   void CardDblClick(CardWrapper* wrapper, int cell, int index) override;
   void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y) override;
   void CardMouseUp(int x, int y) override;
+  std::optional<model::Move> DropMove() const override;
 
   // The position's cardsToMove, for a record of the table.
   std::vector<int32_t> SaveCounters() const override { return {GetCardsToMove()}; }

@@ -56,20 +56,22 @@ void Klondike::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
   }
 }
 
-void Klondike::CardMouseUp(int x, int y) {
+std::optional<model::Move> Klondike::DropMove() const {
   const std::vector<CardWrapper*> moving = CollectMoving();
-  if (!moving.empty()) {
-    const int source = GetSourceCell(moving);
-    std::vector<int> candidates;
-    const int last = moving.size() == 1 ? kLastFoundation : kLastColumn;
-    for (int c = kFirstColumn; c <= last; ++c)
-      if (c != kStock && c != kWaste) candidates.push_back(c);
-    const DropTarget target = FindDropTarget(GetMovingBounds(moving), candidates, source);
-    if (target.cell >= 0 && source >= 0) {
-      const int index = table_.GetCell(source).IndexOf(moving.front());
-      MakeMove(model::Move::Cards(source, index, target.cell));
-    }
-  }
+  if (moving.empty()) return std::nullopt;
+  const int source = GetSourceCell(moving);
+  std::vector<int> candidates;
+  const int last = moving.size() == 1 ? kLastFoundation : kLastColumn;
+  for (int c = kFirstColumn; c <= last; ++c)
+    if (c != kStock && c != kWaste) candidates.push_back(c);
+  const DropTarget target = FindDropTarget(GetMovingBounds(moving), candidates, source);
+  if (target.cell < 0 || source < 0) return std::nullopt;
+  const int index = table_.GetCell(source).IndexOf(moving.front());
+  return model::Move::Cards(source, index, target.cell);
+}
+
+void Klondike::CardMouseUp(int x, int y) {
+  if (const std::optional<model::Move> move = DropMove()) MakeMove(*move);
   CardGame::CardMouseUp(x, y);
   CheckWin();
 }

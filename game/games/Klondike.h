@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "CardGame.h"
 #include "KlondikeRules.h"
 
@@ -31,6 +33,7 @@ class Klondike : public CardGame {
   void CardDblClick(CardWrapper* wrapper, int cell, int index) override;
   void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y) override;
   void CardMouseUp(int x, int y) override;
+  std::optional<model::Move> DropMove() const override;
 
   static bool IsColumn(int cell) { return Rules::IsColumn(cell); }
   static bool IsFoundation(int cell) { return Rules::IsFoundation(cell); }

@@ -55,17 +55,19 @@ void Spider::CardMouseDown(CardWrapper*, int cell, int index, int, int) {
   for (int i = index; i < column.GetCount(); ++i) column.GetWrapper(i)->SetMoving(true);
 }
 
-void Spider::CardMouseUp(int x, int y) {
+std::optional<model::Move> Spider::DropMove() const {
   const std::vector<CardWrapper*> moving = CollectMoving();
-  if (!moving.empty()) {
-    const int source = GetSourceCell(moving);
-    const DropTarget target =
-        FindDropTarget(GetMovingBounds(moving), kFirstColumn, kLastColumn, source);
-    if (target.cell >= 0 && source >= 0) {
-      const int index = table_.GetCell(source).IndexOf(moving.front());
-      MakeMove(model::Move::Cards(source, index, target.cell));
-    }
-  }
+  if (moving.empty()) return std::nullopt;
+  const int source = GetSourceCell(moving);
+  const DropTarget target =
+      FindDropTarget(GetMovingBounds(moving), kFirstColumn, kLastColumn, source);
+  if (target.cell < 0 || source < 0) return std::nullopt;
+  const int index = table_.GetCell(source).IndexOf(moving.front());
+  return model::Move::Cards(source, index, target.cell);
+}
+
+void Spider::CardMouseUp(int x, int y) {
+  if (const std::optional<model::Move> move = DropMove()) MakeMove(*move);
   CardGame::CardMouseUp(x, y);
   CheckWin();
 }

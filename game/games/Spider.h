@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "LevelGame.h"
 #include "SpiderRules.h"
@@ -43,6 +44,7 @@ class Spider : public LevelGame {
   void CardClick(CardWrapper* wrapper, int cell, int index) override;
   void CardMouseDown(CardWrapper* wrapper, int cell, int index, int x, int y) override;
   void CardMouseUp(int x, int y) override;
+  std::optional<model::Move> DropMove() const override;
   // Hides every card of the discard pile but the king on top of each run; shows all others.
   void DecorateCell(int cell) override;
 

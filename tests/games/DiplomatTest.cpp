@@ -239,6 +239,36 @@ TEST_F(DiplomatGame, DropsFollowTheRules) {
   }
 }
 
+TEST_F(DiplomatGame, DoubleClickSendsTheTopCardToAFoundation) {
+  struct Case {
+    const char* name;
+    std::vector<position::Pile> piles;
+    int cell;
+    const char* sourceAfter;
+    int foundation;
+    const char* foundationAfter;
+    int beeps;
+  };
+  const int c0 = D::kFirstColumn;
+  const int f0 = D::kFirstFoundation;
+  const Case cases[] = {
+      {"ace to the first foundation", {{c0, "9C AS"}}, c0, "9C", f0, "AS", 0},
+      {"next of the suit", {{c0, "2S"}, {f0, "AS"}}, c0, "", f0, "AS 2S", 0},
+      {"the first foundation that takes it", {{c0, "2S"}, {f0, "AH"}, {f0 + 1, "AS"}}, c0, "",
+       f0 + 1, "AS 2S", 0},
+      {"from the waste", {{D::kWaste, "3C AD"}}, D::kWaste, "3C", f0, "AD", 0},
+      {"no foundation takes it", {{c0, "9C 2S"}}, c0, "9C 2S", f0, "", 1},
+      {"foundations ignore it", {{f0, "AS"}}, f0, "AS", f0 + 1, "", 0},
+  };
+  for (const Case& k : cases) {
+    LayPosition(k.piles);
+    position::DoubleClickOn(table, Top(k.cell));
+    EXPECT_EQ(Pile(k.cell), k.sourceAfter) << k.name;
+    EXPECT_EQ(Pile(k.foundation), k.foundationAfter) << k.name;
+    EXPECT_EQ(host.beeps, k.beeps) << k.name;
+  }
+}
+
 TEST_F(DiplomatGame, TwoAcesOfASuitStartTwoFoundationsThatEitherCopyContinues) {
   const int c0 = D::kFirstColumn;
   const int f0 = D::kFirstFoundation;

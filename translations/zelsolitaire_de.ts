@@ -325,6 +325,10 @@ Sein gesamtes Werk finden Sie bei</translation>
         <translation>Laufende Partie beim &amp;Start fortsetzen</translation>
     </message>
     <message>
+        <source>&amp;Animations</source>
+        <translation>&amp;Animationen</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>

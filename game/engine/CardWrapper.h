@@ -17,6 +17,7 @@ enum WrapperFlag : uint32_t {
   wfFrontUp = 2,   // the face is drawn, else the back
   wfSelected = 4,  // PaintTo draws a red frame around the card
   wfHidden = 8,    // never shown, takes no fan place in its cell
+  wfGliding = 16,  // placed and shown by its cell, but drawn by the table's animator instead
 };
 
 // One card lying on the table (a "sprite"). A plain object, not a window: it carries the

@@ -238,6 +238,7 @@ void GameTable::GameOver(bool won) {
   // Until the posted deal runs, the rest of the gesture that won (a double-click's press and
   // release) may run the win test again; it must not ask a second time.
   if (!askAgain_ || dealPending_) return;
+  if (won) host_.Celebrate();
   const std::string title = std::string(won ? "Congratulations" : "Game over") + kTitleSuffix;
   const std::string text =
       std::string(won ? "Congratulations! You made it!" : "Out of luck today, eh?") +

@@ -90,6 +90,7 @@ void TableCell::Paint(Canvas& canvas, bool movingPass, uint32_t background) {
     w->SetShown(shown);
     if (!shown) continue;
     ++shownSoFar;
-    if (w->IsMoving() == movingPass) w->PaintTo(canvas, w->GetLeft(), w->GetTop());
+    if (w->IsMoving() == movingPass && !w->HasFlags(wfGliding))
+      w->PaintTo(canvas, w->GetLeft(), w->GetTop());
   }
 }

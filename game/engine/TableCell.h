@@ -95,7 +95,8 @@ class TableCell {
   // and draw the shown unmoving cards. Moving pass: the shown moving cards are drawn where the
   // drag put them. A card is shown unless it carries wfHidden, when the pass is the moving
   // one, the cell is fanned, or it is one of the two top cards. Hidden-flag cards take no fan
-  // place. Style 0 hides every card and draws nothing.
+  // place. Style 0 hides every card and draws nothing. A card with wfGliding is placed and
+  // shown, but not drawn.
   void Paint(Canvas& canvas, bool movingPass, uint32_t background);
 
  private:

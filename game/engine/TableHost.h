@@ -56,4 +56,8 @@ class TableHost {
 
   // The keyboard's focus or held cards may have changed (GameTable::KeyPress). Base: nothing.
   virtual void KeyboardFocusChanged() {}
+
+  // A deal has just been won, before the play-again question: the host may celebrate it and
+  // returns when that is over. Base: nothing.
+  virtual void Celebrate() {}
 };

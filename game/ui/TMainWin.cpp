@@ -49,6 +49,7 @@ constexpr int kStatusGameWidth = 120;
 constexpr int kClockTickMs = 250;
 constexpr int kStatusClockMargin = 4;
 constexpr char kResumeValue[] = "ResumeGame";
+constexpr char kAnimationsValue[] = "Animations";
 // Deal numbers a player can enter: every number a random deal takes.
 constexpr uint32_t kMaxDealNumber = 999'999'999u;
 constexpr char kSettingsKey[] = "";  // the top level of ZelSoftware/ZelSolitaire
@@ -106,6 +107,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   }
 
   LoadSettings();
+  table_->SetAnimationsEnabled(animationsAction_->isChecked());
   if (deckPath_.isEmpty()) deckPath_ = kDefaultDeckPath;
 
   msgWin_->ShowNow();
@@ -198,6 +200,10 @@ void TMainWin::BuildMenus() {
   resumeAction_ = optionsMenu->addAction(tr("Resume the game in progress at &start"));
   resumeAction_->setCheckable(true);
   resumeAction_->setChecked(true);
+  animationsAction_ = optionsMenu->addAction(tr("&Animations"));
+  animationsAction_->setCheckable(true);
+  animationsAction_->setChecked(true);
+  connect(animationsAction_, &QAction::triggered, this, &TMainWin::AnimationsToggled);
 
   QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
   helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click)
@@ -283,6 +289,8 @@ void TMainWin::LoadSettings() {
   }();
   bool resume = true;
   if (store.ReadBool(kResumeValue, resume)) resumeAction_->setChecked(resume);
+  bool animations = true;
+  if (store.ReadBool(kAnimationsValue, animations)) animationsAction_->setChecked(animations);
   store.CloseKey();
 }
 
@@ -547,6 +555,12 @@ void TMainWin::AutoUpdateMenuClick() {
 }
 
 void TMainWin::Checkforupdates1Click() { ZUPD_CheckUpdate(&updateInfo_, ZUPD_MODE_ON_REQUEST); }
+
+void TMainWin::AnimationsToggled(bool on) {
+  table_->SetAnimationsEnabled(on);
+  SettingsStore store;
+  if (store.OpenKey(kSettingsKey, true)) store.WriteBool(kAnimationsValue, on);
+}
 
 void TMainWin::closeEvent(QCloseEvent* event) {
   FormClose();

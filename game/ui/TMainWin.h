@@ -110,6 +110,8 @@ class TMainWin : public QMainWindow {
   QAction* GetUndoAction() const { return undoAction_; }
   QAction* GetRedoAction() const { return redoAction_; }
   QAction* GetResumeAction() const { return resumeAction_; }
+  // Options > Animations: checkable, on by default, kept in the settings as "Animations".
+  QAction* GetAnimationsAction() const { return animationsAction_; }
   // The third status panel: the deal's time and moves (DealStatus::Text).
   QString GetStatusClock() const;
   const UpdateInfo& GetUpdateInfo() const { return updateInfo_; }
@@ -140,6 +142,8 @@ class TMainWin : public QMainWindow {
   void Feedback1Click();
   void Sendagifttotheauthor1Click();
   void AutoUpdateMenuClick();
+  // Options > Animations: switches the table's animations and keeps the choice.
+  void AnimationsToggled(bool on);
   void Checkforupdates1Click();
 
  protected:
@@ -192,6 +196,7 @@ class TMainWin : public QMainWindow {
   QLabel* statusText_ = nullptr;
   QLabel* statusClock_ = nullptr;
   QAction* resumeAction_ = nullptr;
+  QAction* animationsAction_ = nullptr;
   QTimer clockTimer_;
   std::array<QAction*, kCardSizes.size()> cardSizeActions_{};
   std::vector<QAction*> gameTypeActions_;  // by game type

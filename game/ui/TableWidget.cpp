@@ -7,9 +7,11 @@
 #include "TLevelWin.h"
 #include "TableAccessible.h"
 #include "TableCell.h"
+#include "CardGame.h"
 
 #include <QApplication>
 #include <QAccessible>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,9 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -43,6 +48,37 @@ qint64 Area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.hei
 constexpr qint64 kBoundsSlackNum = 5;
 constexpr qint64 kBoundsSlackDen = 4;
 
+// The animation timer's period: a frame at 60 Hz.
+constexpr int kFrameMs = 16;
+
+// The frame around the pile that would take the dragged cards: its colour, and its thickness
+// as a part of the card width (at least kMinHighlightWidth pixels).
+constexpr uint32_t kHighlightColor = 0x4CE84C;
+constexpr int kHighlightPerCardWidth = 44;
+constexpr int kMinHighlightWidth = 2;
+
+// The lifted cards' shadow, as parts of the card size: its offset to the lower right, its
+// blur radius, and how dark it is at its core (out of 256).
+constexpr int kShadowOffsetPerWidth = 22;
+constexpr int kShadowOffsetPerHeight = 26;
+constexpr int kShadowBlurPerWidth = 16;
+constexpr int kShadowDarkness = 120;
+
+// How much of the pixel at `i` a box blur of radius `r` over [r, r + length) covers, smoothed,
+// 0 .. 256.
+int BlurProfile(int i, int r, int length) {
+  const double centre = i + 0.5;
+  const double covered = std::min(centre + r, double(r + length)) - std::max(centre - r, double(r));
+  const double c = std::clamp(covered / (2.0 * r), 0.0, 1.0);
+  return int(std::lround(256.0 * c * c * (3.0 - 2.0 * c)));
+}
+
+int64_t SlowdownFromEnvironment() {
+  const char* text = std::getenv("ZEL_ANIMATION_SLOWDOWN");
+  const long factor = text ? std::strtol(text, nullptr, 10) : 1;
+  return factor >= 1 && factor <= 1000 ? factor : 1;
+}
+
 }  // namespace
 
 TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(deck, *this) {
@@ -61,11 +97,109 @@ TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(tr("Card table"));
+  slowdown_ = SlowdownFromEnvironment();
+  steadyClock_.start();
+  animationTimer_.setTimerType(Qt::PreciseTimer);
+  animationTimer_.setInterval(kFrameMs);
+  connect(&animationTimer_, &QTimer::timeout, this, &TableWidget::AnimationFrame);
 }
 
-TableWidget::~TableWidget() { table_.SetGame(nullptr); }
+TableWidget::~TableWidget() {
+  if (filtering_) qApp->removeEventFilter(this);
+  if (celebration_) celebration_->quit();
+  table_.SetGame(nullptr);
+}
+
+void TableWidget::SetAnimationsEnabled(bool enabled) {
+  if (!enabled) FinishAnimation();
+  animator_.SetEnabled(enabled);
+}
+
+void TableWidget::SetAnimationClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+
+int64_t TableWidget::AnimationNow() const {
+  if (clock_) return clock_();
+  return steadyClock_.elapsed() / slowdown_;
+}
+
+void TableWidget::StartAnimation() {
+  if (!filtering_) {
+    qApp->installEventFilter(this);
+    filtering_ = true;
+  }
+  if (!animationTimer_.isActive()) animationTimer_.start();
+}
+
+void TableWidget::StopAnimation() {
+  animationTimer_.stop();
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    filtering_ = false;
+  }
+  if (celebration_) celebration_->quit();
+}
+
+void TableWidget::UpdateRects(const std::vector<Rect>& rects) {
+  QRegion region;
+  for (const Rect& r : rects)
+    if (!r.IsEmpty()) region += QRect(r.left, r.top, r.Width(), r.Height());
+  if (!region.isEmpty()) update(region);
+}
+
+void TableWidget::AnimationFrame() {
+  std::vector<Rect> dirty;
+  animator_.Step(table_, restingLayer_, AnimationNow(), dirty);
+  if (!animator_.IsRunning() && celebrationPending_) {
+    celebrationPending_ = false;
+    animator_.Celebrate(table_, restingLayer_, AnimationNow(), dirty);
+  }
+  UpdateRects(dirty);
+  if (!animator_.IsRunning()) StopAnimation();
+}
+
+void TableWidget::FinishAnimation() {
+  celebrationPending_ = false;
+  if (animator_.IsRunning()) {
+    std::vector<Rect> dirty;
+    animator_.Finish(table_, restingLayer_, dirty);
+    UpdateRects(dirty);
+  }
+  StopAnimation();
+}
+
+void TableWidget::Celebrate() {
+  if (!animator_.IsEnabled() || !isVisible() || celebration_) return;
+  // The winning move glides to its place first.
+  ComposeIfNeeded();
+  update();
+  celebrationPending_ = true;
+  StartAnimation();
+  QEventLoop loop;
+  celebration_ = &loop;
+  loop.exec();
+  celebration_ = nullptr;
+}
+
+bool TableWidget::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel: {
+      const bool celebrating = celebration_ != nullptr;
+      FinishAnimation();
+      if (celebrating) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void TableWidget::SetTableSize(int width, int height) {
+  FinishAnimation();
   setFixedSize(std::max(width, 0), std::max(height, 0));
   table_.SetSize(this->width(), this->height());
   emit TableResized();
@@ -168,7 +302,8 @@ void TableWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  ComposeIfNeeded();
+  FinishAnimation();
+  ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   table_.KeyPress(*key);
   event->accept();
 }
@@ -208,16 +343,24 @@ int TableWidget::AskDiplomatLevel(int preset) {
 
 void TableWidget::HistoryChanged() { emit UndoStateChanged(); }
 
-void TableWidget::DealStarted() { emit DealChanged(); }
+void TableWidget::DealStarted() {
+  // The deal before it is gone with every sprite it had.
+  celebrationPending_ = false;
+  StopAnimation();
+  animator_.ExpectDeal();
+  emit DealChanged();
+}
 
-void TableWidget::ComposeIfNeeded() {
+void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
   if (dragFrameValid_) return;  // the drag steps keep the table's bitmap current
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&
       table_.GetOffscreen().GetHeight() == table_.GetHeight()) {
     return;
   }
-  table_.Paint();
+  const bool dragging = table_.HasCapture() && dragMoved_;
+  if (animator_.Compose(table_, restingLayer_, AnimationNow(), mode, dragging)) StartAnimation();
   composePending_ = false;
+  highlightRect_ = QRect();  // not in the composed picture
 }
 
 void TableWidget::EndDragFrame() { dragFrameValid_ = false; }
@@ -238,13 +381,80 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
     for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
   }
   Canvas frame(table_.GetOffscreen());
-  for (const QRect& area : dirty & QRect(0, 0, width, height)) {
+  const QRegion shown = dirty & QRect(0, 0, width, height);
+  for (const QRect& area : shown) {
     frame.DrawPart(area.x(), area.y(), restingLayer_,
                    Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   }
+  PaintHighlight(frame);
+  const QRect lifted = MovingArea();
+  if (!lifted.isEmpty())
+    for (const QRect& area : shown) PaintShadow(lifted, area);
   for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
+  animator_.RecordDrawn(table_);
   dragFrameValid_ = true;
   composePending_ = false;
+}
+
+QRect TableWidget::HighlightRect(int cell) const {
+  if (cell < 0 || cell >= table_.GetCellCount()) return QRect();
+  const InclusiveRect target = table_.GetCell(cell).GetTargetRect();
+  const int band = std::max(kMinHighlightWidth, table_.GetCardWidth() / kHighlightPerCardWidth);
+  return QRect(QPoint(target.left, target.top), QPoint(target.right, target.bottom))
+      .adjusted(-band, -band, band, band);
+}
+
+void TableWidget::PaintHighlight(Canvas& canvas) const {
+  if (highlightRect_.isEmpty()) return;
+  const int band = std::max(kMinHighlightWidth, table_.GetCardWidth() / kHighlightPerCardWidth);
+  const int left = highlightRect_.left();
+  const int top = highlightRect_.top();
+  const int right = highlightRect_.right() + 1;
+  const int bottom = highlightRect_.bottom() + 1;
+  canvas.FillSolid(Rect{left, top, right, top + band}, kHighlightColor);
+  canvas.FillSolid(Rect{left, bottom - band, right, bottom}, kHighlightColor);
+  canvas.FillSolid(Rect{left, top + band, left + band, bottom - band}, kHighlightColor);
+  canvas.FillSolid(Rect{right - band, top + band, right, bottom - band}, kHighlightColor);
+}
+
+QRect TableWidget::ShadowRect(const QRect& area) const {
+  if (area.isEmpty()) return QRect();
+  const int blur = std::max(1, table_.GetCardWidth() / kShadowBlurPerWidth);
+  return area.translated(table_.GetCardWidth() / kShadowOffsetPerWidth,
+                         table_.GetCardHeight() / kShadowOffsetPerHeight)
+      .adjusted(-blur, -blur, blur, blur);
+}
+
+QRect TableWidget::LiftedArea() const {
+  const QRect area = MovingArea();
+  return area | ShadowRect(area);
+}
+
+void TableWidget::PaintShadow(const QRect& area, const QRect& clip) {
+  const QRect shadow = ShadowRect(area);
+  const QRect part = shadow & clip & QRect(0, 0, table_.GetWidth(), table_.GetHeight());
+  if (part.isEmpty()) return;
+  if (shadowSize_ != shadow.size()) {
+    // One profile across and one down: the blur of a rectangle is their product.
+    const int blur = (shadow.width() - area.width()) / 2;
+    shadowAcross_.resize(size_t(shadow.width()));
+    for (int i = 0; i < shadow.width(); ++i) shadowAcross_[size_t(i)] = BlurProfile(i, blur, area.width());
+    shadowDown_.resize(size_t(shadow.height()));
+    for (int i = 0; i < shadow.height(); ++i)
+      shadowDown_[size_t(i)] = BlurProfile(i, blur, area.height()) * kShadowDarkness / 256;
+    shadowSize_ = shadow.size();
+  }
+  Bitmap& bitmap = table_.GetOffscreen();
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    const int down = shadowDown_[size_t(y - shadow.top())];
+    if (down == 0) continue;
+    uint32_t* row = bitmap.Row(y);
+    for (int x = part.left(); x <= part.right(); ++x) {
+      const uint32_t keep = 256 - uint32_t((shadowAcross_[size_t(x - shadow.left())] * down) >> 8);
+      const uint32_t p = row[x];
+      row[x] = (((p & 0xFF00FF) * keep >> 8) & 0xFF00FF) | (((p & 0x00FF00) * keep >> 8) & 0x00FF00);
+    }
+  }
 }
 
 void TableWidget::paintEvent(QPaintEvent* event) {
@@ -256,8 +466,10 @@ void TableWidget::paintEvent(QPaintEvent* event) {
                      offscreen.GetHeight(), offscreen.GetWidth() * 4, QImage::Format_RGB32);
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  const QRect area = event->rect() & image.rect();
-  painter.drawImage(area.topLeft(), image, area);
+  for (const QRect& rect : event->region()) {
+    const QRect area = rect & image.rect();
+    if (!area.isEmpty()) painter.drawImage(area.topLeft(), image, area);
+  }
 
   if (!firstDealShown_ && table_.GetCellCount() > 0) {
     firstDealShown_ = true;
@@ -267,6 +479,7 @@ void TableWidget::paintEvent(QPaintEvent* event) {
 }
 
 void TableWidget::resizeEvent(QResizeEvent* event) {
+  FinishAnimation();
   table_.SetSize(width(), height());
   EndDragFrame();
   composePending_ = true;
@@ -287,21 +500,34 @@ QRect TableWidget::MovingArea() const {
 void TableWidget::mousePressEvent(QMouseEvent* event) {
   const auto button = ToTableButton(event->button());
   if (!button) return;
-  ComposeIfNeeded();
+  FinishAnimation();
+  ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
+  dragMoved_ = false;
   const QPoint at = event->position().toPoint();
   table_.MousePress(at.x(), at.y(), *button);
 }
 
 void TableWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!table_.HasCapture()) return;
+  if (animator_.IsRunning()) {
+    FinishAnimation();
+    ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
+  }
+  dragMoved_ = true;
   const QPoint at = event->position().toPoint();
   // A drag step moves only the lifted cards: show again just where they were and are.
-  const QRect before = MovingArea();
+  const QRect before = LiftedArea();
   const bool changePending = composePending_;
   inDragStep_ = true;
   table_.MouseMove(at.x(), at.y());
   inDragStep_ = false;
-  const QRect after = MovingArea();
+  const QRect after = LiftedArea();
+  // The pile that would take the cards now.
+  const CardGame* game = table_.GetGame();
+  const int target = game && !after.isEmpty() ? game->DropTargetCell() : -1;
+  const QRect oldHighlight = highlightRect_;
+  highlightCell_ = target;
+  highlightRect_ = HighlightRect(target);
   if (changePending) {
     // Something else changed since the last paint, and a full paint is on its way already.
     return;
@@ -316,9 +542,10 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
   const QRect bounds = before | after;
   const QRect common = before & after;
   const qint64 covered = Area(before) + Area(after) - Area(common);
-  const QRegion dirty = Area(bounds) * kBoundsSlackDen <= covered * kBoundsSlackNum
-                            ? QRegion(bounds)
-                            : QRegion(before) + QRegion(after);
+  QRegion dirty = Area(bounds) * kBoundsSlackDen <= covered * kBoundsSlackNum
+                      ? QRegion(bounds)
+                      : QRegion(before) + QRegion(after);
+  if (highlightRect_ != oldHighlight) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
   ComposeDragStep(dirty);
   update(dirty);
 }
@@ -328,7 +555,10 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!button) return;
   ComposeIfNeeded();
   const QPoint at = event->position().toPoint();
+  highlightCell_ = -1;
+  highlightRect_ = QRect();
   table_.MouseRelease(at.x(), at.y(), *button);
+  dragMoved_ = false;
   if (dragFrameValid_) {
     // The game took the release without asking for a repaint: the drag's layers end anyway.
     EndDragFrame();
@@ -340,7 +570,9 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const auto button = ToTableButton(event->button());
   if (!button) return;
-  ComposeIfNeeded();
+  FinishAnimation();
+  ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
+  dragMoved_ = false;
   const QPoint at = event->position().toPoint();
   table_.MouseDoubleClick(at.x(), at.y(), *button);
 }

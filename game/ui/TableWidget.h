@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "Bitmap.h"
 #include "GameTable.h"
+#include "TableAnimator.h"
 #include "TableHost.h"
 
 class Deck;
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QEventLoop;
 
 // The Qt face of the game table: owns the GameTable, implements its TableHost, forwards the
 // mouse to it in table coordinates (the widget's own coordinates), and shows the table's
@@ -27,7 +34,15 @@ class QAccessibleInterface;
 // GameTable::Paint does it); each step then restores, in the table's own bitmap, only the area
 // that the lifted cards left from that layer, draws the moving pass over it, and shows just the
 // area they left and entered (one rectangle when the two overlap enough, else two). The layer
-// keeps its memory between drags while the table keeps its size.
+// keeps its memory between drags while the table keeps its size. While cards are dragged, the
+// pile that would take them (CardGame::DropTargetCell) is framed, and they cast a soft shadow.
+//
+// Animations (TableAnimator, off until SetAnimationsEnabled): composing the table starts the
+// glides of the cards whose places changed, and a timer draws their frames, each showing only
+// the rectangles that changed. Any press, double-click, key or drag step anywhere in the
+// program finishes them first. A won deal celebrates before the play-again question; that
+// input only ends it. The environment variable ZEL_ANIMATION_SLOWDOWN (a whole factor) slows
+// the animations' clock down, to look at them frame by frame.
 class TableWidget : public QWidget, public TableHost {
   Q_OBJECT
 
@@ -40,6 +55,20 @@ class TableWidget : public QWidget, public TableHost {
 
   // Makes the widget (and with it the table) exactly width x height pixels.
   void SetTableSize(int width, int height);
+
+  // Off finishes what runs.
+  void SetAnimationsEnabled(bool enabled);
+  bool AreAnimationsEnabled() const { return animator_.IsEnabled(); }
+  bool IsAnimating() const { return animator_.IsRunning(); }
+  const TableAnimator& GetAnimator() const { return animator_; }
+  // Puts every card at its place at once, as any input does.
+  void FinishAnimation();
+  // The animations' clock in milliseconds (tests); nullptr: the steady clock of the program.
+  void SetAnimationClock(std::function<int64_t()> clock);
+  // Draws the frame for the clock's time now (the animation timer calls it).
+  void AnimationFrame();
+  // The cell framed as the one that would take the dragged cards, or -1.
+  int GetDropHighlight() const { return highlightCell_; }
 
   // TableHost
   void RequestRepaint() override;
@@ -58,6 +87,9 @@ class TableWidget : public QWidget, public TableHost {
   void Announce(const std::string& text) override;
   // A Focus event for the focused card or pile.
   void KeyboardFocusChanged() override;
+  // With animations on and the table shown: the winning move glides, then the cards cascade
+  // off the table; returns when the last has gone or on any input (which does nothing else).
+  void Celebrate() override;
 
   // The table's key for a key press with its modifiers, if the table has one: the arrows,
   // Ctrl with Left or Right, Space, Return and Enter, Escape, Tab (the stock) and P (to a
@@ -95,10 +127,26 @@ class TableWidget : public QWidget, public TableHost {
   void keyPressEvent(QKeyEvent* event) override;
   // Tab reaches keyPressEvent (the stock) instead of moving the focus out of the table.
   bool event(QEvent* event) override;
+  // While an animation runs: input anywhere finishes it (and is eaten during a celebration).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Composes the table if a change is pending.
-  void ComposeIfNeeded();
+  // Composes the table if a change is pending; with Glide, changed cards may start to glide.
+  void ComposeIfNeeded(TableAnimator::ComposeMode mode = TableAnimator::ComposeMode::Glide);
+  int64_t AnimationNow() const;
+  void StartAnimation();
+  void StopAnimation();
+  // Shows the table's rectangles again.
+  void UpdateRects(const std::vector<Rect>& rects);
+  // The drag's highlight: the frame's outer rectangle around cell `cell`'s target.
+  QRect HighlightRect(int cell) const;
+  void PaintHighlight(Canvas& canvas) const;
+  // The soft shadow of the lifted cards whose union is `area`: where it lies, and the shadow
+  // darkened into the table's bitmap within `clip` (the blur's profile is kept per size).
+  QRect ShadowRect(const QRect& area) const;
+  void PaintShadow(const QRect& area, const QRect& clip);
+  // The lifted cards and their shadow.
+  QRect LiftedArea() const;
   // One drag step into the table's bitmap: `dirty` is the area the lifted cards left and
   // entered.
   void ComposeDragStep(const QRegion& dirty);
@@ -108,7 +156,23 @@ class TableWidget : public QWidget, public TableHost {
   QRect MovingArea() const;
 
   GameTable table_;
-  Bitmap restingLayer_;  // during a drag: the table without the lifted cards
+  // During a drag: the table without the lifted cards; during a glide: without the gliding ones.
+  Bitmap restingLayer_;
+  TableAnimator animator_;
+  QTimer animationTimer_;
+  QElapsedTimer steadyClock_;
+  std::function<int64_t()> clock_;
+  int64_t slowdown_ = 1;
+  bool filtering_ = false;
+  bool celebrationPending_ = false;
+  QEventLoop* celebration_ = nullptr;
+  bool dragMoved_ = false;  // a drag step since the press
+  int highlightCell_ = -1;
+  QRect highlightRect_;
+  // The shadow's blur profiles across and down (0 .. 256) for the size they were made for.
+  QSize shadowSize_;
+  std::vector<int> shadowAcross_;
+  std::vector<int> shadowDown_;
   bool dragFrameValid_ = false;
   bool composePending_ = true;
   bool inDragStep_ = false;

@@ -45,7 +45,7 @@ program_pid=$!
 
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Zel Solitaire$' | head -n 1)"
 [ -n "$window" ] || fail "no window titled \"Zel Solitaire\""
-sleep 0.5  # the first paint
+sleep 1  # the first paint, and the deal dealt (its cards fly for 0.5 s)
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 # The table lies under the menu bar: find its top as the first row of the table's black border

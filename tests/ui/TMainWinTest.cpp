@@ -25,6 +25,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 #include <QWindow>
 
@@ -94,7 +95,8 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
                          "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
                                                    "Open &deck...", "C&hoose a deck...", "&Recent decks", "-",
-                                                   "Resume the game in progress at &start"}));
+                                                   "Resume the game in progress at &start",
+                                                   "&Animations"}));
   EXPECT_EQ(captions(top[2]->menu()),
             QStringList({"&Rules...", "&Keyboard...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
                          "Send a &gift to the author...", "-", "Automatic &updates check",
@@ -351,6 +353,22 @@ TEST_F(MainWinTest, AutomaticUpdateItemIsKept) {
   EXPECT_FALSE(win.GetAutoUpdateAction()->isChecked());
   Destroy();
   EXPECT_FALSE(Create().GetAutoUpdateAction()->isChecked());
+}
+
+TEST_F(MainWinTest, AnimationsItemIsOnByDefaultAndKept) {
+  QSettings(SettingsStore::kOrganization, SettingsStore::kApplication).remove("Animations");
+  TMainWin& win = Create();
+  QAction* item = win.GetAnimationsAction();
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(win.GetTableWidget()->AreAnimationsEnabled());
+  item->trigger();
+  EXPECT_FALSE(win.GetTableWidget()->AreAnimationsEnabled());
+  EXPECT_FALSE(ReadSetting("Animations").toBool());
+  Destroy();
+  TMainWin& again = Create();
+  EXPECT_FALSE(again.GetAnimationsAction()->isChecked());
+  EXPECT_FALSE(again.GetTableWidget()->AreAnimationsEnabled());
 }
 
 TEST_F(MainWinTest, WebItemsOpenTheirPagesThroughTheDesktop) {

@@ -27,6 +27,8 @@ constexpr int kTableWidth = 400;
 constexpr int kTableHeight = 300;
 constexpr int kCellLeft = 10;
 constexpr int kCellTop = 10;
+// The lifted card's shadow lies within this many pixels around it (88 x 130 cards).
+constexpr int kShadowMargin = 12;
 
 // Two cells, two face-up cards stacked in the first; logs every call of the table.
 class RecordingGame : public CardGame {
@@ -183,16 +185,29 @@ TEST_F(TableWidgetTest, DragMovesTheLiftedCardWithThePointer) {
     SendMouse(*widget_, QEvent::MouseMove, step, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
+  // Beside the lifted card lies its soft shadow, which only the drag steps draw: a band below
+  // and right of the card, darker than the table there, the darkest next to the card.
   const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect card(TopCard().GetLeft(), TopCard().GetTop(), 88, 130);
+  const QRect shadowBand = card.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin);
   widget_->GetTable().Paint();
   const Bitmap& composed = widget_->GetTable().GetOffscreen();
   int differing = 0;
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
+      if (shadowBand.contains(x, y)) continue;
       if ((shown.pixel(x, y) & 0xFFFFFF) != (composed.GetPixel(x, y) & 0xFFFFFF)) ++differing;
     }
   }
   EXPECT_EQ(differing, 0);
+  const auto red = [](QRgb pixel) { return qRed(pixel); };
+  const int nearX = card.right() + 2;
+  const int farX = card.right() + 6;
+  const int y = card.center().y();
+  EXPECT_LT(red(shown.pixel(nearX, y)), red(composed.GetPixel(nearX, y))) << "a shadow";
+  EXPECT_LE(red(shown.pixel(nearX, y)), red(shown.pixel(farX, y))) << "fading outwards";
+  EXPECT_EQ(shown.pixel(card.left() - kShadowMargin - 1, y) & 0xFFFFFF,
+            composed.GetPixel(card.left() - kShadowMargin - 1, y) & 0xFFFFFF);
 
   SendMouse(*widget_, QEvent::MouseButtonRelease, {-20, 500}, Qt::LeftButton);
   EXPECT_EQ(game_->log.back(), "up -20 500");
@@ -252,3 +267,39 @@ TEST_F(TableWidgetTest, StatusTextsReachTheWindow) {
 }
 
 }  // namespace
+
+// Animations on, with a clock the test holds: the posted deal glides, and input finishes it.
+TEST_F(TableWidgetTest, AnyPressFinishesAGlideAtOnceAndFindsTheCardsAtTheirPlaces) {
+  int64_t now = 0;
+  widget_->SetAnimationClock([&now] { return now; });
+  widget_->SetAnimationsEnabled(true);
+  QCoreApplication::processEvents();
+  // The top card moves to the second cell: it glides there.
+  CardWrapper& top = TopCard();
+  GameTable& table = widget_->GetTable();
+  table.GetCell(1).AddCard(&top);
+  table.RequestRepaint();
+  ASSERT_TRUE(WaitFor([&] { return widget_->IsAnimating(); }));
+  now = 20;
+  widget_->AnimationFrame();
+  ASSERT_TRUE(widget_->IsAnimating());
+  const auto drawn = widget_->GetAnimator().DrawnAt(&top);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_GT(drawn->x, kCellLeft);
+  EXPECT_LT(drawn->x, kCellLeft + 200);
+
+  game_->log.clear();
+  SendMouse(*widget_, QEvent::MouseButtonPress, {kCellLeft + 200 + 5, kCellTop + 5}, Qt::LeftButton);
+  EXPECT_FALSE(widget_->IsAnimating());
+  ASSERT_FALSE(game_->log.empty());
+  EXPECT_EQ(game_->log.back(), "down 1 0 5 5") << "the press finds the card at its new place";
+  SendMouse(*widget_, QEvent::MouseButtonRelease, {kCellLeft + 200 + 5, kCellTop + 5}, Qt::LeftButton);
+
+  // Switched off, a change is shown at once.
+  widget_->SetAnimationsEnabled(false);
+  table.GetCell(0).AddCard(&top);
+  table.RequestRepaint();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(widget_->IsAnimating());
+}
+

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TLevelWin.h"
+#include "UiTestSupport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   setenv("ZEL_UPDATE_URL", "http://127.0.0.1:9/updates.txt", 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  ClearSettings();
   // A deal of Spider or Diplomat asks its level: closed without OK, it keeps the preset.
   TLevelWin::SetRunner([](TLevelWin& dialog) { dialog.reject(); });
   ::testing::InitGoogleTest(&argc, argv);

@@ -16,6 +16,8 @@
 void ClearSettings() {
   QSettings settings(SettingsStore::kOrganization, SettingsStore::kApplication);
   settings.clear();
+  // The windows are tested with the table's animations off: every picture is the final one.
+  settings.setValue("Animations", false);
   settings.sync();
   // The games in progress and the history of deals go with the settings.
   QDir(QFile::decodeName(GameFiles::Folder().c_str())).removeRecursively();

@@ -16,7 +16,7 @@
 // Helpers shared by the window tests. The settings live in a temporary folder that the test
 // program's main sets up before the first QSettings use (XDG_CONFIG_HOME).
 
-// Empties the whole settings store.
+// Empties the whole settings store, but for the table's animations, which it keeps off.
 void ClearSettings();
 // Reads and writes "group/name" values of the program's settings as QSettings sees them.
 QVariant ReadSetting(const QString& key);

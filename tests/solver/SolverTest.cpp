@@ -115,6 +115,39 @@ std::vector<KnownCase> KnownCases() {
   pyramidWon.Push(P::kStock, model::CardId(kJack, model::kHearts, 0, false));
   pyramidWon.Push(P::kStock, model::CardId(2, model::kSpades, 0, true));
   cases.push_back({"PyramidTurnsToThePair", "Pyramid", pyramidWon, Verdict::Won, 0});
+
+  // Pyramid: a 6 at the apex with the only 7 left over it: they are never free together. With
+  // a king between them, which leaves even covered, they are.
+  Position apex = RulesOf("Pyramid").EmptyPosition();
+  apex.Push(0, model::CardId(6, model::kClubs, 0, true));
+  apex.Push(1, model::CardId(7, model::kHearts, 0, true));
+  apex.Push(3, model::CardId(model::kKing, model::kHearts, 0, true));
+  apex.SetCounter(P::kCardsRemoved, P::kCardsToWin - 3);
+  cases.push_back({"PyramidSevenOverTheSix", "Pyramid", apex, Verdict::Lost, 0});
+  Position king = RulesOf("Pyramid").EmptyPosition();
+  king.Push(0, model::CardId(6, model::kClubs, 0, true));
+  king.Push(1, model::CardId(model::kKing, model::kHearts, 0, true));
+  king.Push(3, model::CardId(7, model::kHearts, 0, true));
+  king.SetCounter(P::kCardsRemoved, P::kCardsToWin - 3);
+  cases.push_back({"PyramidKingBetweenThePair", "Pyramid", king, Verdict::Won, 2});
+
+  // Klondike: the 3 of hearts over the 2 and both black 4s: it never leaves. With the 4 of
+  // clubs elsewhere, it does.
+  const char* kRest = "Kc Qc Jc Tc 9c 8c 7c 6c 5C;Ks Qs Js Ts 9s 8s 7s 6s 5S;Kh Qh Jh Th 9h 8h 7h 6h 5h 4H";
+  const char* kFoundations = ";;;;;AC 2C 3C;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD;AH;AS 2S 3S";
+  cases.push_back({"KlondikeThreeOverBothFours", "Klondike",
+                   model_test::Read(RulesOf("Klondike"), std::string("4s 4c 2h 3H;") + kRest + ";" + kFoundations),
+                   Verdict::Lost, 0});
+  cases.push_back({"KlondikeThreeOntoAFour", "Klondike",
+                   model_test::Read(RulesOf("Klondike"), std::string("4s 2h 3H;") + kRest + ";4C" + kFoundations),
+                   Verdict::Won, 0});
+  // Klondike: the 2 of hearts under a face-up run whose 5 has nowhere else to go: the run
+  // leaves whole, onto the 7 of diamonds.
+  cases.push_back({"KlondikeRunLeavesWhole", "Klondike",
+                   model_test::Read(RulesOf("Klondike"),
+                                    "2h 6S 5H;Kd Qd Jd Td 9d 8d 7D;Ks Qs Js Ts 9s 8s 7S;Kh Qh Jh Th 9h 8h 7h 6h 4h 3H;;;;;;"
+                                    "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC;AD 2D 3D 4D 5D 6D;AH;AS 2S 3S 4S 5S"),
+                   Verdict::Won, 0});
   return cases;
 }
 

@@ -71,6 +71,9 @@ class Guide {
   // searching (a card that can never leave). Such positions are not searched; true only when
   // it is certain.
   virtual bool Hopeless(const model::Position& position) const { return false; }
+  // Like Hopeless, with an argument that costs more: asked once per search, of the position
+  // searched.
+  virtual bool ProvedLost(const model::Position& position) const { return false; }
   // How promising `move` looks, leading from `before` to `after`: higher is tried first.
   virtual int Score(const model::Position& before, const model::Move& move,
                     const model::Position& after) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <unordered_set>
 
 #include "PyramidRules.h"
 
@@ -47,6 +48,8 @@ std::array<uint32_t, P::kPyramidCards> Blockers(const model::Position& position)
 
 constexpr int kSuitsPerValue = model::kSuits;
 constexpr int kCardBits = 64;
+// The relaxed game searched before a deal: a small share of what the search itself may take.
+constexpr size_t kRelaxedPositions = 200'000;
 
 // Whether the cards i.. of one value can each be given a different card of the other value
 // (the bits of `free`) that they may pair with.
@@ -58,6 +61,75 @@ bool CanMatch(const std::array<uint8_t, kSuitsPerValue>& allowed, int i, int cou
   }
   return false;
 }
+
+
+// A relaxed Pyramid in which every card of the stock and the waste is in reach at any time:
+// a position is the pyramid cards left (a bit per pile) and how many stock and waste cards of
+// each value are left. Kings leave first (they pair with nothing and only cover cards).
+class RelaxedPyramid {
+ public:
+  explicit RelaxedPyramid(const model::Position& position) {
+    for (int pile = P::kFirstPyramid; pile <= P::kLastPyramid; ++pile)
+      if (!position.Empty(pile)) {
+        value_[size_t(pile)] = uint8_t(position.Top(pile).Value());
+        if (value_[size_t(pile)] != model::kKing) start_ |= uint32_t(1) << pile;
+      }
+    for (const int pile : {P::kStock, P::kWaste})
+      for (const model::CardId card : position.Pile(pile))
+        if (card.Value() != model::kKing) stock_ += uint64_t(1) << kStockShift * (card.Value() - 1);
+  }
+
+  // Whether the relaxed game cannot be won: true only when every line of it was searched
+  // within `maxPositions`.
+  bool Lost(size_t maxPositions) {
+    maxPositions_ = maxPositions;
+    return !Wins(start_, stock_) && !full_;
+  }
+
+ private:
+  static constexpr int kStockShift = 3;  // bits per value in the stock counts
+  static constexpr uint64_t kStockMask = 7;
+
+  static int Count(uint64_t stock, int value) { return int(stock >> kStockShift * (value - 1) & kStockMask); }
+  static uint64_t Less(uint64_t stock, int value) { return stock - (uint64_t(1) << kStockShift * (value - 1)); }
+  static bool Free(uint32_t pyramid, int pile) {
+    return pile >= P::kFirstBottomRow ||
+           (pyramid >> kCoveredBy[size_t(pile)] & 3u) == 0;  // the two covering piles are neighbours
+  }
+
+  bool Wins(uint32_t pyramid, uint64_t stock) {
+    if (pyramid == 0 && stock == 0) return true;
+    if (full_) return false;
+    if (!seen_.insert(uint64_t(pyramid) | stock << P::kPyramidCards).second) return false;
+    if (seen_.size() >= maxPositions_) {
+      full_ = true;
+      return false;
+    }
+    for (uint32_t m = pyramid; m != 0; m &= m - 1) {
+      const int x = std::countr_zero(m);
+      if (!Free(pyramid, x)) continue;
+      const int partner = P::kPairSum - value_[size_t(x)];
+      const uint32_t without = pyramid & ~(uint32_t(1) << x);
+      for (uint32_t n = m & (m - 1); n != 0; n &= n - 1) {
+        const int y = std::countr_zero(n);
+        if (value_[size_t(y)] == partner && Free(pyramid, y) && Wins(without & ~(uint32_t(1) << y), stock)) return true;
+      }
+      if (Count(stock, partner) > 0 && Wins(without, Less(stock, partner))) return true;
+    }
+    for (int v = model::kAce; 2 * v < P::kPairSum; ++v)
+      if (Count(stock, v) > 0 && Count(stock, P::kPairSum - v) > 0 &&
+          Wins(pyramid, Less(Less(stock, v), P::kPairSum - v)))
+        return true;
+    return false;
+  }
+
+  std::array<uint8_t, P::kPyramidCards> value_{};
+  uint32_t start_ = 0;
+  uint64_t stock_ = 0;
+  size_t maxPositions_ = 0;
+  bool full_ = false;
+  std::unordered_set<uint64_t> seen_;
+};
 
 }  // namespace
 
@@ -170,6 +242,10 @@ int PyramidGuide::Score(const model::Position&, const model::Move& move, const m
     default:
       return 0;
   }
+}
+
+bool PyramidGuide::ProvedLost(const model::Position& position) const {
+  return RelaxedPyramid(position).Lost(kRelaxedPositions);
 }
 
 StockCycle PyramidGuide::FreeStockCycle() const { return {P::kStock, P::kWaste}; }

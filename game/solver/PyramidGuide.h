@@ -15,6 +15,7 @@ class PyramidGuide : public Guide {
   std::span<const int> OutOfPlay() const override;
   int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
   bool Hopeless(const model::Position& position) const override;
+  bool ProvedLost(const model::Position& position) const override;
   StockCycle FreeStockCycle() const override;
   bool TurnsStock(const model::Move& move) const override;
   bool UsesStock(const model::Move& move) const override;

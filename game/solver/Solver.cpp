@@ -278,6 +278,12 @@ Result Solver::Solve(const Position& start, const std::atomic<bool>* cancel) {
   // depth-first search that went wrong early rarely recovers, a new start often wins at
   // once); in Klondike, Spider and Diplomat they leave out moves that only rearrange the
   // table. When none wins, the complete search starts over with the rest of the bounds.
+  if (!rules_.IsWon(start) && guide_->ProvedLost(start)) {
+    Result lost;
+    lost.verdict = Verdict::Lost;
+    lost.states = 1;
+    return lost;
+  }
   const uint64_t quickStates = limits_.maxStates / kQuickShareDen * kQuickShareNum;
   const Ns quickEnd = deadline == never ? never : began + (deadline - began) * kQuickShareNum / kQuickShareDen;
   const bool narrow = guide_->Narrows();

@@ -24,8 +24,8 @@ constexpr int64_t kMaxFallMs = 6000;
 constexpr int64_t kFallStepMs = 5;
 // Speeds in card widths (sideways) and card heights (upwards) per second, gravity in card
 // heights per second squared, and the part of its speed a card keeps when it bounces.
-constexpr double kMinSideSpeed = 1.5;
-constexpr double kMaxSideSpeed = 4.5;
+constexpr double kMinSideSpeed = 2.5;
+constexpr double kMaxSideSpeed = 5.0;
 constexpr double kMaxUpSpeed = 2.5;
 constexpr double kGravity = 9.0;
 constexpr double kBounce = 0.7;

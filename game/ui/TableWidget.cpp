@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -98,6 +99,7 @@ TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(tr("Card table"));
   slowdown_ = SlowdownFromEnvironment();
+  traceFrames_ = qEnvironmentVariableIsSet("ZEL_TRACE_ANIMATION");
   steadyClock_.start();
   animationTimer_.setTimerType(Qt::PreciseTimer);
   animationTimer_.setInterval(kFrameMs);
@@ -131,6 +133,11 @@ void TableWidget::StartAnimation() {
 }
 
 void TableWidget::StopAnimation() {
+  if (traceFrames_ && framesDrawn_ > 0) {
+    fprintf(stderr, "ZEL_ANIMATION_FRAMES %d\n", framesDrawn_);
+    fflush(stderr);
+  }
+  framesDrawn_ = 0;
   animationTimer_.stop();
   if (filtering_) {
     qApp->removeEventFilter(this);
@@ -147,6 +154,7 @@ void TableWidget::UpdateRects(const std::vector<Rect>& rects) {
 }
 
 void TableWidget::AnimationFrame() {
+  ++framesDrawn_;
   std::vector<Rect> dirty;
   animator_.Step(table_, restingLayer_, AnimationNow(), dirty);
   if (!animator_.IsRunning() && celebrationPending_) {
@@ -181,17 +189,27 @@ void TableWidget::Celebrate() {
 }
 
 bool TableWidget::eventFilter(QObject* watched, QEvent* event) {
+  // A celebration runs inside the gesture that won, as the play-again question after it does:
+  // like that modal question, it keeps all input away from the program (the rest of the
+  // gesture would win again), and a press or key ends it.
+  const bool celebrating = celebration_ != nullptr;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::KeyPress:
-    case QEvent::Wheel: {
-      const bool celebrating = celebration_ != nullptr;
+    case QEvent::Wheel:
       FinishAnimation();
       if (celebrating) return true;
       break;
-    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+      if (celebrating) return true;
+      break;
     default:
       break;
   }

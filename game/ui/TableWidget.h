@@ -42,7 +42,8 @@ class QEventLoop;
 // the rectangles that changed. Any press, double-click, key or drag step anywhere in the
 // program finishes them first. A won deal celebrates before the play-again question; that
 // input only ends it. The environment variable ZEL_ANIMATION_SLOWDOWN (a whole factor) slows
-// the animations' clock down, to look at them frame by frame.
+// the animations' clock down, to look at them frame by frame; with ZEL_TRACE_ANIMATION set,
+// the number of frames each animation drew goes to the standard error.
 class TableWidget : public QWidget, public TableHost {
   Q_OBJECT
 
@@ -163,6 +164,8 @@ class TableWidget : public QWidget, public TableHost {
   QElapsedTimer steadyClock_;
   std::function<int64_t()> clock_;
   int64_t slowdown_ = 1;
+  bool traceFrames_ = false;  // ZEL_TRACE_ANIMATION: the frames of each animation to stderr
+  int framesDrawn_ = 0;
   bool filtering_ = false;
   bool celebrationPending_ = false;
   QEventLoop* celebration_ = nullptr;

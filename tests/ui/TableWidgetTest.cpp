@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -257,6 +258,36 @@ TEST_F(TableWidgetTest, NoToPlayAgainAsksNoMoreInThisDeal) {
   QCoreApplication::processEvents();
   EXPECT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(game_->newGames, deals);
+}
+
+TEST_F(TableWidgetTest, AWonDealCelebratesUntilAPressWhichDoesNothingElse) {
+  MessageRecorder messages(QMessageBox::No);
+  int64_t now = 0;
+  widget_->SetAnimationClock([&now] { return now; });
+  widget_->SetAnimationsEnabled(true);
+  game_->liftOnPress = true;
+  game_->winOnRelease = true;
+  QCoreApplication::processEvents();
+  bool celebrating = false;
+  size_t logged = 0;
+  size_t askedBefore = 0;
+  QTimer::singleShot(50, widget_.get(), [&] {
+    // The drop glides back first; then the cards cascade until a press.
+    now = 1000;
+    widget_->AnimationFrame();
+    celebrating = widget_->GetAnimator().IsCelebrating();
+    logged = game_->log.size();
+    askedBefore = messages.Messages().size();
+    SendMouse(*widget_, QEvent::MouseButtonRelease, {kCellLeft + 5, kCellTop + 5}, Qt::LeftButton);
+    SendMouse(*widget_, QEvent::MouseButtonPress, {kCellLeft + 5, kCellTop + 5}, Qt::LeftButton);
+  });
+  SendMouse(*widget_, QEvent::MouseButtonPress, {kCellLeft + 5, kCellTop + 5}, Qt::LeftButton);
+  SendMouse(*widget_, QEvent::MouseButtonRelease, {kCellLeft + 300, kCellTop + 5}, Qt::LeftButton);
+  EXPECT_TRUE(celebrating);
+  EXPECT_EQ(askedBefore, 0u) << "the question comes after the celebration";
+  EXPECT_EQ(game_->log.size(), logged) << "input during the celebration reaches no game";
+  EXPECT_FALSE(widget_->IsAnimating());
+  EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST_F(TableWidgetTest, StatusTextsReachTheWindow) {

@@ -76,10 +76,12 @@ bool Card::LoadPicture(const std::string& fileName) {
   jpegDecoded_ = true;
   original_ = picture;
   scaled_ = picture;
+  scalePending_ = false;
   return true;
 }
 
 void Card::SetImage(const Bitmap& picture) {
+  scalePending_ = false;
   jpeg_.clear();
   jpegDecoded_ = true;
   original_ = picture;
@@ -87,6 +89,7 @@ void Card::SetImage(const Bitmap& picture) {
 }
 
 void Card::CropImage(int x, int y, int width, int height) {
+  ScalePending();
   const Bitmap copy = scaled_;
   Bitmap cut(width, height, kBlack);
   if (!cut.IsEmpty() && !copy.IsEmpty()) {
@@ -99,7 +102,28 @@ void Card::CropImage(int x, int y, int width, int height) {
   jpegDecoded_ = true;
 }
 
+void Card::ScaleImageLater(int width, int height) {
+  pendingWidth_ = width;
+  pendingHeight_ = height;
+  scalePending_ = true;
+}
+
+void Card::SetScaledImage(const Bitmap& scaled) {
+  scalePending_ = false;
+  scaled_ = scaled;
+}
+
+void Card::ScalePending() const {
+  if (!scalePending_) return;
+  // Every card is made as a non-const object (a deck's, a tool's): scaling it from a const
+  // accessor changes no constant.
+  auto* self = const_cast<Card*>(this);
+  self->scalePending_ = false;
+  self->ScaleImage(pendingWidth_, pendingHeight_);
+}
+
 void Card::ScaleImage(int width, int height) {
+  scalePending_ = false;
   const Bitmap& picture = GetBitmap();
   if (picture.IsEmpty()) return;
   if (picture.GetWidth() == width && picture.GetHeight() == height) {
@@ -121,12 +145,16 @@ const Bitmap& Card::GetBitmap() {
 }
 
 void Card::DropOriginal() {
+  ScalePending();
   original_ = scaled_;
   jpeg_.clear();
   jpegDecoded_ = true;
 }
 
-void Card::PaintTo(Canvas& canvas, int x, int y) const { canvas.Draw(x, y, scaled_); }
+void Card::PaintTo(Canvas& canvas, int x, int y) const {
+  ScalePending();
+  canvas.Draw(x, y, scaled_);
+}
 
 bool Card::Save(ByteWriter& out) {
   const Bitmap& picture = GetBitmap();
@@ -242,6 +270,9 @@ void Card::TakeContentsFrom(Card& other) {
   jpegDecoded_ = other.jpegDecoded_;
   original_ = other.original_;
   scaled_ = other.scaled_;
+  pendingWidth_ = other.pendingWidth_;
+  pendingHeight_ = other.pendingHeight_;
+  scalePending_ = other.scalePending_;
   value_ = other.value_;
   suit_ = other.suit_;
 }

@@ -37,12 +37,25 @@ class Card {
   // Makes the scaled bitmap from the loaded picture at width x height: a copy when the size
   // is already right, else BilinearFilter. A card without a picture is left as it is.
   void ScaleImage(int width, int height);
+  // ScaleImage(width, height) when the scaled bitmap is next needed (GetScaledBitmap,
+  // PaintTo, CropImage, DropOriginal), not before: a deck rescales only the cards it shows.
+  // Loading or setting a picture cancels it.
+  void ScaleImageLater(int width, int height);
+  // Makes `scaled` the scaled bitmap as it is (a picture drawn at the card's size by its
+  // painter), in place of a pending ScaleImageLater; the loaded picture stays.
+  void SetScaledImage(const Bitmap& scaled);
   // The loaded picture as a 32-bit bitmap (a JPEG is decoded once and kept), owned by the
   // card and valid until the next call that replaces the card's images.
   const Bitmap& GetBitmap();
-  const Bitmap& GetScaledBitmap() const { return scaled_; }
+  const Bitmap& GetScaledBitmap() const {
+    ScalePending();
+    return scaled_;
+  }
   // For drawing onto the card at its drawing size (the deck editor's corner symbols).
-  Bitmap& GetScaledBitmap() { return scaled_; }
+  Bitmap& GetScaledBitmap() {
+    ScalePending();
+    return scaled_;
+  }
   // Replaces the loaded picture by (a shared copy of) the scaled bitmap.
   void DropOriginal();
   // Draws the scaled bitmap with its top-left corner at (x, y), opaque, clipped.
@@ -98,11 +111,18 @@ class Card {
 
  private:
   bool LoadPicture(const std::string& fileName);
+  // Carries out a ScaleImageLater that is still to be done.
+  void ScalePending() const;
 
   // The loaded picture: `original` is the plain bitmap, or the decoded form of `jpeg`.
   std::vector<uint8_t> jpeg_;  // encoded stream when the picture came from a JPEG file
   bool jpegDecoded_ = true;
   Bitmap original_;
+  // What ScaleImageLater asked for; the scaled bitmap is made on first use (from const
+  // accessors too, so it and the loaded picture change behind them).
+  int pendingWidth_ = 0;
+  int pendingHeight_ = 0;
+  bool scalePending_ = false;
   Bitmap scaled_;
   uint8_t value_ = 0;
   CardSuit suit_ = Clubs;

@@ -215,9 +215,9 @@ void Deck::Resize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = uint16_t(std::clamp(width, 0, 0xFFFF));
   height_ = uint16_t(std::clamp(height, 0, 0xFFFF));
-  back_.ScaleImage(width, height);
-  for (Card& face : cards_) face.ScaleImage(width, height);
-  for (Card& placeholder : placeholders_) placeholder.ScaleImage(width, height);
+  back_.ScaleImageLater(width, height);
+  for (Card& face : cards_) face.ScaleImageLater(width, height);
+  for (Card& placeholder : placeholders_) placeholder.ScaleImageLater(width, height);
 }
 
 Card* Deck::GetCard(int index) {

@@ -66,7 +66,8 @@ class Deck {
   // The bytes that Save writes; empty when a picture cannot be encoded.
   std::vector<uint8_t> SaveToBytes();
 
-  // Rescales all 57 cards to width x height unless that is already the deck's size.
+  // Rescales all 57 cards to width x height unless that is already the deck's size, each
+  // when it is next drawn or read (Card::ScaleImageLater).
   void Resize(int width, int height);
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }

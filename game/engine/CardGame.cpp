@@ -11,6 +11,7 @@
 #include "SettingsStore.h"
 #include "StatsStore.h"
 #include "TableCell.h"
+#include "TableFit.h"
 #include "Dealer.h"
 #include "GameRegistry.h"
 #include "TableHost.h"
@@ -208,6 +209,8 @@ void CardGame::ShowPosition() {
     }
     DecorateCell(p);
   }
+  // A column that grew or shrank fans anew.
+  if (!changed.empty()) PlacePiles();
 }
 
 model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {
@@ -227,16 +230,32 @@ model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {
 
 void CardGame::LayoutPiles() {
   if (!rules_) return;
-  const int cw = cardWidth_;
-  const int ch = cardHeight_;
+  const TableFit::CardSize card{cardWidth_, cardHeight_};
   const model::TableSize size = rules_->Size();
-  table_.Resize(size.width.Pixels(cw, ch), size.height.Pixels(cw, ch));
+  if (!table_.GetHost().KeepsTableSize()) {
+    const TableFit::CardSize needed = TableFit::NeededTable(size, card);
+    table_.Resize(needed.width, needed.height);
+  }
+  PlacePiles();
+}
+
+void CardGame::PlacePiles() {
+  if (!rules_) return;
+  const TableFit::CardSize card{cardWidth_, cardHeight_};
+  const model::TableSize size = rules_->Size();
   const auto piles = rules_->Piles();
+  std::vector<int> lengths(piles.size(), 1);
   for (size_t p = 0; p < piles.size() && int(p) < table_.GetCellCount(); ++p) {
-    const model::PileLayout& at = piles[p].layout;
+    const auto cards = table_.GetCell(int(p)).GetCards();
+    lengths[p] = int(std::count_if(cards.begin(), cards.end(),
+                                   [](const CardWrapper* w) { return !w->HasFlags(wfHidden); }));
+  }
+  const std::vector<TableFit::PilePlace> places =
+      TableFit::Place(piles, size, card, table_.GetWidth(), table_.GetHeight(), lengths);
+  for (size_t p = 0; p < places.size() && int(p) < table_.GetCellCount(); ++p) {
     TableCell& cell = table_.GetCell(int(p));
-    cell.SetPosition(at.left.Pixels(cw, ch), at.top.Pixels(cw, ch));
-    cell.SetOffset(at.fanX.Pixels(cw, ch), at.fanY.Pixels(cw, ch));
+    cell.SetPosition(places[p].left, places[p].top);
+    cell.SetOffset(places[p].fanX, places[p].fanY);
   }
 }
 

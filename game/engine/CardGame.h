@@ -147,8 +147,12 @@ class CardGame {
   CardWrapper* WrapperOf(model::CardId card) const;
   // A won position ends the deal as won (EndGame).
   void CheckWin();
-  // Sizes the table and places every cell as the rules' layout says, at the card size.
+  // Places every cell as the rules' layout says at the card size (TableFit): in the table's
+  // own size when the host keeps it (TableHost::KeepsTableSize), else in the size the game
+  // needs, which the table is given first (GameTable::Resize).
   void LayoutPiles();
+  // Places every cell in the table's size as it is, the columns fanned for their lengths now.
+  void PlacePiles();
   // Runs after a cell has been shown anew from the position: a game sets flags that depend on
   // the pile (hidden cards of a discard pile). Base: nothing.
   virtual void DecorateCell(int cell) {}

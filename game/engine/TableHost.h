@@ -20,6 +20,10 @@ class TableHost {
   // table ends up with another size, the host reports it through GameTable::SetSize.
   virtual void ResizeTableBy(int dWidth, int dHeight) = 0;
 
+  // Whether the table keeps the size the window gives it: the games then lay themselves out
+  // inside it (TableFit) instead of asking for their own size. Base: false.
+  virtual bool KeepsTableSize() const { return false; }
+
   // Shows `text` (UTF-8) in the main window's status bar, second panel.
   virtual void ShowStatus(const std::string& text) = 0;
 

@@ -3,6 +3,7 @@
 #include "CardGame.h"
 #include "Deck.h"
 #include "DealStatus.h"
+#include "DeckDrawer.h"
 #include "FormStorage.h"
 #include "GameFiles.h"
 #include "GameFactory.h"
@@ -19,6 +20,7 @@
 #include "TMsgWin.h"
 #include "TRulesWin.h"
 #include "TStatsWin.h"
+#include "TableFit.h"
 #include "TableWidget.h"
 
 #include <QAction>
@@ -60,20 +62,37 @@ constexpr int32_t kVersion = (TAboutWin::kMajorVersion << 16) | TAboutWin::kMino
 bool IsValidCardSize(int32_t index) { return index >= 0 && index < int32_t(TMainWin::kCardSizes.size()); }
 bool IsValidGameType(int32_t index) { return model::GameOfType(index) != nullptr; }
 
+// The window's size per game type: "Width" and "Height" (0: none kept) and "Maximized".
+constexpr char kWindowKeyPrefix[] = "Windows/";
+constexpr char kWindowWidthValue[] = "Width";
+constexpr char kWindowHeightValue[] = "Height";
+constexpr char kWindowMaximizedValue[] = "Maximized";
+
+std::string WindowKey(const std::string& gameName) { return kWindowKeyPrefix + gameName; }
+
+constexpr bool PresetsAgree() {
+  for (size_t i = 0; i < TableFit::kPresets.size(); ++i) {
+    bool found = false;
+    for (const TMainWin::CardSize& size : TMainWin::kCardSizes)
+      found |= size.width == TableFit::kPresets[i].width && size.height == TableFit::kPresets[i].height;
+    if (!found) return false;
+  }
+  return TableFit::kPresets.size() == TMainWin::kCardSizes.size();
+}
+static_assert(PresetsAgree(), "the menu's card sizes are the layout's presets");
+
 }  // namespace
 
 TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   // Before anything here reads the settings (the placement, the recent list).
   SettingsStore::CheckFiles();
   setObjectName("MainWin");
   setWindowTitle(tr("Zel Solitaire"));
   BuildMenus();
   BuildStatusBar();
-  // The window is exactly as large as its menu bar, table and status bar.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   formStorage_ = new FormStorage(this, "Forms/MainWin");
   recentDecks_ = new RecentFiles(recentMenu_, formStorage_->GetSection() + "/RecentDecks", this);
   connect(recentDecks_, &RecentFiles::EntryChosen, this, &TMainWin::RecentDecksClick);
@@ -95,8 +114,12 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   setCentralWidget(table_);
   table_->setFocus();
   connect(table_, &TableWidget::StatusChanged, this, &TMainWin::ShowStatus);
-  connect(table_, &TableWidget::TableResized, this, [this] { layout()->activate(); });
+  connect(table_, &TableWidget::TableResized, this, &TMainWin::FitWindowToTable);
   connect(table_, &TableWidget::UndoStateChanged, this, &TMainWin::UpdateUndoItems);
+  connect(table_, &TableWidget::CardsResized, this, &TMainWin::SharpenDeckLater);
+  sharpenTimer_.setSingleShot(true);
+  sharpenTimer_.setInterval(kSharpenDelayMs);
+  connect(&sharpenTimer_, &QTimer::timeout, this, &TMainWin::SharpenDeck);
   connect(table_, &TableWidget::DealChanged, this, &TMainWin::ShowGameName);
   if (qEnvironmentVariableIsSet("ZEL_TRACE_STARTUP")) {
     connect(table_, &TableWidget::FirstDealPainted, this, [] {
@@ -117,6 +140,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
     LoadDeckFile(deckPath_);
   }
   table_->GetTable().ResizeCards(cardWidth_, cardHeight_);
+  deck_->Resize(cardWidth_, cardHeight_);
   msgWin_->hide();
 
   StartUpdateCheck();
@@ -298,7 +322,9 @@ bool TMainWin::LoadDeckFile(const QString& path) {
   bool loaded = false;
   try {
     loaded = deck_->Load(QFile::encodeName(path).toStdString());
-    if (loaded) deck_->Resize(cardWidth_, cardHeight_);
+    // The cards' size now: the window's table may have fitted them to another than the menu's.
+    const GameTable& table = table_->GetTable();
+    if (loaded) deck_->Resize(table.GetCardWidth(), table.GetCardHeight());
   } catch (const std::exception&) {
     // The card library reports failures by its result; anything else (memory) counts as one.
     loaded = false;
@@ -310,6 +336,7 @@ bool TMainWin::LoadDeck(const QString& path) {
   msgWin_->ShowNow();
   const bool loaded = LoadDeckFile(path);
   if (loaded) deckPath_ = path;
+  if (loaded) SharpenDeckLater();
   msgWin_->hide();
   table_->RequestRepaint();
   recentDecks_->Add(path);
@@ -400,6 +427,7 @@ void TMainWin::StartTimerTimer() {
 void TMainWin::CreateGame(bool deal) {
   GameTable& table = table_->GetTable();
   if (game_) {
+    RememberWindowSize();
     GameFiles::Save(*game_);
     game_->WriteStats();
     table.SetGame(nullptr);
@@ -409,6 +437,7 @@ void TMainWin::CreateGame(bool deal) {
   statusGame_->setText(QString::fromStdString(GetGameTypeName(gameType_)));
   ShowStatus(QString());
   table.SetGame(game_.get());
+  SizeWindowForGame();
   if (game_) {
     ShowGameName();
     game_->ReadStats();
@@ -491,19 +520,112 @@ void TMainWin::GameTypeMenuClick(int tag) {
 void TMainWin::ResizeClick(int tag) {
   if (!IsValidCardSize(tag)) return;
   const CardSize& size = kCardSizes[size_t(tag)];
-  if (size.width == cardWidth_ && size.height == cardHeight_) {
+  const GameTable& table = table_->GetTable();
+  const bool sameCards = size.width == table.GetCardWidth() && size.height == table.GetCardHeight();
+  if (sameCards && !isMaximized() && table_->size() == table_->NeededSize(size.width, size.height)) {
     cardSizeActions_[size_t(tag)]->setChecked(true);
     return;
   }
   cardWidth_ = size.width;
   cardHeight_ = size.height;
+  // Every game type shows at the chosen size again, as before any window was resized.
+  ForgetWindowSizes();
+  if (isMaximized() || isFullScreen()) showNormal();
   msgWin_->ShowNow();
   table_->GetTable().ResizeCards(cardWidth_, cardHeight_);
   // Without a game the table scales only its sprites and cells; the deck follows here (this
   // returns at once when the game has scaled it already).
   deck_->Resize(cardWidth_, cardHeight_);
+  const QSize needed = table_->NeededSize(cardWidth_, cardHeight_);
+  table_->SetTableSize(needed.width(), needed.height());
   msgWin_->hide();
   cardSizeActions_[size_t(tag)]->setChecked(true);
+}
+
+void TMainWin::FitWindowToTable() {
+  if (isMaximized() || isFullScreen()) return;
+  const QSize wanted = table_->sizeHint();
+  layout()->activate();
+  const QSize change = wanted - table_->size();
+  if (change.isNull()) return;
+  resize(size() + change);
+  layout()->activate();
+}
+
+void TMainWin::SizeWindowForGame() {
+  bool maximized = false;
+  QSize kept;
+  if (game_) {
+    SettingsStore store;
+    if (store.OpenKey(WindowKey(game_->GetName()), false)) {
+      int32_t width = 0, height = 0;
+      if (store.ReadInteger(kWindowWidthValue, width) && store.ReadInteger(kWindowHeightValue, height) &&
+          width > 0 && height > 0) {
+        kept = QSize(width, height);
+        store.ReadBool(kWindowMaximizedValue, maximized);
+      }
+      store.CloseKey();
+    }
+  }
+  if (!maximized && (isMaximized() || isFullScreen())) {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  }
+  if (kept.isValid()) {
+    resize(kept);
+    layout()->activate();
+    if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    // As a game has always shown: its table at the chosen card size.
+    const QSize needed = table_->NeededSize(cardWidth_, cardHeight_);
+    table_->SetTableSize(needed.width(), needed.height());
+  }
+  table_->FitCards();
+}
+
+void TMainWin::RememberWindowSize() {
+  if (!game_ || !game_->GetRules()) return;
+  SettingsStore store;
+  if (!store.OpenKey(WindowKey(game_->GetName()), true)) return;
+  const bool maximized = isMaximized();
+  const bool asChosen =
+      !maximized && table_->size() == table_->NeededSize(cardWidth_, cardHeight_);
+  const QSize normal = maximized ? normalGeometry().size() : size();
+  store.WriteInteger(kWindowWidthValue, asChosen ? 0 : normal.width());
+  store.WriteInteger(kWindowHeightValue, asChosen ? 0 : normal.height());
+  store.WriteBool(kWindowMaximizedValue, maximized);
+  store.CloseKey();
+}
+
+void TMainWin::SharpenDeckLater() {
+  const GameTable& table = table_->GetTable();
+  const TableFit::CardSize card{table.GetCardWidth(), table.GetCardHeight()};
+  const bool preset = std::find(TableFit::kPresets.begin(), TableFit::kPresets.end(), card) !=
+                      TableFit::kPresets.end();
+  if (deckPath_ == kDefaultDeckPath && !preset) sharpenTimer_.start();
+  else sharpenTimer_.stop();
+}
+
+void TMainWin::SharpenDeck() {
+  const GameTable& table = table_->GetTable();
+  if (deckPath_ != kDefaultDeckPath || deck_->GetWidth() != table.GetCardWidth() ||
+      deck_->GetHeight() != table.GetCardHeight()) {
+    return;
+  }
+  DeckDrawer::Draw(*deck_, table.GetCardWidth(), table.GetCardHeight());
+  table_->RequestRepaint();
+}
+
+void TMainWin::ForgetWindowSizes() {
+  for (const model::GameInfo& game : model::Games()) {
+    const std::string key = WindowKey(game.name);
+    if (!SettingsStore::KeyExists(key)) continue;
+    SettingsStore store;
+    if (!store.OpenKey(key, false)) continue;
+    store.WriteInteger(kWindowWidthValue, 0);
+    store.WriteInteger(kWindowHeightValue, 0);
+    store.WriteBool(kWindowMaximizedValue, false);
+    store.CloseKey();
+  }
 }
 
 void TMainWin::Opendeck1Click() {
@@ -571,6 +693,7 @@ void TMainWin::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWin::FormClose() {
+  RememberWindowSize();
   if (game_) GameFiles::Save(*game_);
   SettingsStore store;
   if (!store.OpenKey(kSettingsKey, true)) return;

@@ -72,6 +72,8 @@ class TMainWin : public QMainWindow {
   // steps of this many milliseconds, and asks anyway after kExposeWaitSteps steps.
   static constexpr int kExposeWaitStepMs = 20;
   static constexpr int kExposeWaitSteps = 100;
+  // How long the cards keep a size before the default deck is drawn at it.
+  static constexpr int kSharpenDelayMs = 150;
 
   // `dataFolder` becomes the working directory. The About and Rules windows are created by
   // the program's entry afterwards and handed over with SetAboutWin / SetRulesWin.
@@ -160,6 +162,21 @@ class TMainWin : public QMainWindow {
   void LoadSettings();
   // Replaces the game by one of the current game type; `deal` runs its first NewGame.
   void CreateGame(bool deal = true);
+  // The window around the table's asked size (TableWidget::SetTableSize), unless maximised.
+  void FitWindowToTable();
+  // The window's size for the current game type: the size kept for it (settings key
+  // "Windows/" + name: "Width", "Height", "Maximized"), else the game's table at the chosen
+  // card size, as every game showed before windows could be resized.
+  void SizeWindowForGame();
+  // Keeps the window's size for the current game type: none when it is the size the chosen
+  // card size gives.
+  void RememberWindowSize();
+  // A card size chosen from the menu drops the sizes kept for every game type.
+  void ForgetWindowSizes();
+  // The default deck at a card size outside the menu's is drawn at that size (DeckDrawer)
+  // once the size has stayed for kSharpenDelayMs; until then its pictures are scaled.
+  void SharpenDeckLater();
+  void SharpenDeck();
   void FormShow();
   // The first deal of a game that asks its level, once the window is exposed (or after the
   // longest wait); then the start timer.
@@ -207,5 +224,6 @@ class TMainWin : public QMainWindow {
   RecentFiles* recentDecks_ = nullptr;
   FormStorage* formStorage_ = nullptr;
   QTimer startTimer_;
+  QTimer sharpenTimer_;
   bool shown_ = false;
 };

@@ -7,7 +7,9 @@
 #include "TLevelWin.h"
 #include "TableAccessible.h"
 #include "TableCell.h"
+#include "TableFit.h"
 #include "CardGame.h"
+#include "Rules.h"
 
 #include <QApplication>
 #include <QAccessible>
@@ -95,7 +97,7 @@ TableWidget::TableWidget(Deck& deck, QWidget* parent) : QWidget(parent), table_(
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(false);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(tr("Card table"));
   slowdown_ = SlowdownFromEnvironment();
@@ -149,7 +151,7 @@ void TableWidget::StopAnimation() {
 void TableWidget::UpdateRects(const std::vector<Rect>& rects) {
   QRegion region;
   for (const Rect& r : rects)
-    if (!r.IsEmpty()) region += QRect(r.left, r.top, r.Width(), r.Height());
+    if (!r.IsEmpty()) region += ToWidget(QRect(r.left, r.top, r.Width(), r.Height()));
   if (!region.isEmpty()) update(region);
 }
 
@@ -218,9 +220,53 @@ bool TableWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void TableWidget::SetTableSize(int width, int height) {
   FinishAnimation();
-  setFixedSize(std::max(width, 0), std::max(height, 0));
-  table_.SetSize(this->width(), this->height());
+  preferredSize_ = QSize(std::max(width, 0), std::max(height, 0));
+  updateGeometry();
+  resize(preferredSize_);
+  if (TakeWidgetSize()) FitCards();
   emit TableResized();
+}
+
+QSize TableWidget::sizeHint() const {
+  return preferredSize_.isValid() ? preferredSize_ : QWidget::sizeHint();
+}
+
+QSize TableWidget::NeededSize(int cardWidth, int cardHeight) const {
+  const CardGame* game = table_.GetGame();
+  if (!game || !game->GetRules()) return size();
+  const TableFit::CardSize needed =
+      TableFit::NeededTable(game->GetRules()->Size(), {cardWidth, cardHeight});
+  return QSize(needed.width, needed.height);
+}
+
+bool TableWidget::TakeWidgetSize() {
+  const qreal ratio = devicePixelRatioF();
+  const int width = int(std::lround(this->width() * ratio));
+  const int height = int(std::lround(this->height() * ratio));
+  if (width == table_.GetWidth() && height == table_.GetHeight()) return false;
+  table_.SetSize(width, height);
+  EndDragFrame();
+  composePending_ = true;
+  return true;
+}
+
+void TableWidget::FitCards() {
+  CardGame* game = table_.GetGame();
+  if (!game || !game->GetRules()) return;
+  const model::TableSize size = game->GetRules()->Size();
+  const qreal ratio = devicePixelRatioF();
+  const TableFit::CardSize smallest{TableFit::kMinCardWidth,
+                                    TableFit::CardHeightFor(TableFit::kMinCardWidth)};
+  const TableFit::CardSize least = TableFit::NeededTable(size, smallest);
+  setMinimumSize(int(std::ceil(least.width / ratio)), int(std::ceil(least.height / ratio)));
+  const TableFit::CardSize card = TableFit::FitCards(size, table_.GetWidth(), table_.GetHeight());
+  if (card.width != table_.GetCardWidth() || card.height != table_.GetCardHeight()) {
+    table_.ResizeCards(card.width, card.height);
+    emit CardsResized();
+  } else {
+    game->Layout();
+    RequestRepaint();
+  }
 }
 
 void TableWidget::RequestRepaint() {
@@ -231,10 +277,11 @@ void TableWidget::RequestRepaint() {
   }
 }
 
-void TableWidget::ResizeTableBy(int dWidth, int dHeight) {
-  // The table has taken its new size already; the widget follows it and the main window
-  // follows the widget, which amounts to changing the window's outer size by the difference.
-  SetTableSize(table_.GetWidth(), table_.GetHeight());
+void TableWidget::ResizeTableBy(int, int) {
+  // A game on the model lays itself out in the size the window gives (KeepsTableSize) and
+  // never asks; a game of its own asks for its table, which the widget and window then take.
+  const qreal ratio = devicePixelRatioF();
+  SetTableSize(int(std::lround(table_.GetWidth() / ratio)), int(std::lround(table_.GetHeight() / ratio)));
 }
 
 void TableWidget::ShowStatus(const std::string& text) {
@@ -484,9 +531,17 @@ void TableWidget::paintEvent(QPaintEvent* event) {
                      offscreen.GetHeight(), offscreen.GetWidth() * 4, QImage::Format_RGB32);
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const qreal ratio = devicePixelRatioF();
   for (const QRect& rect : event->region()) {
-    const QRect area = rect & image.rect();
-    if (!area.isEmpty()) painter.drawImage(area.topLeft(), image, area);
+    if (ratio == 1.0) {
+      const QRect area = rect & image.rect();
+      if (!area.isEmpty()) painter.drawImage(area.topLeft(), image, area);
+    } else {
+      // The table's pixels are the device's: each lands on one physical pixel.
+      const QRectF area = QRectF(rect) & QRectF(QPointF(0, 0), QSizeF(image.size()) / ratio);
+      if (area.isEmpty()) continue;
+      painter.drawImage(area, image, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    }
   }
 
   if (!firstDealShown_ && table_.GetCellCount() > 0) {
@@ -498,10 +553,22 @@ void TableWidget::paintEvent(QPaintEvent* event) {
 
 void TableWidget::resizeEvent(QResizeEvent* event) {
   FinishAnimation();
-  table_.SetSize(width(), height());
-  EndDragFrame();
-  composePending_ = true;
+  if (TakeWidgetSize()) FitCards();
   QWidget::resizeEvent(event);
+}
+
+QPoint TableWidget::ToTable(const QPointF& at) const {
+  return (at * devicePixelRatioF()).toPoint();
+}
+
+QRect TableWidget::ToWidget(const QRect& area) const {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == 1.0) return area;
+  const int left = int(std::floor(area.left() / ratio));
+  const int top = int(std::floor(area.top() / ratio));
+  const int right = int(std::ceil((area.right() + 1) / ratio));
+  const int bottom = int(std::ceil((area.bottom() + 1) / ratio));
+  return QRect(left, top, right - left, bottom - top);
 }
 
 QRect TableWidget::MovingArea() const {
@@ -521,7 +588,7 @@ void TableWidget::mousePressEvent(QMouseEvent* event) {
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToTable(event->position());
   table_.MousePress(at.x(), at.y(), *button);
 }
 
@@ -532,7 +599,7 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
     ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   }
   dragMoved_ = true;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToTable(event->position());
   // A drag step moves only the lifted cards: show again just where they were and are.
   const QRect before = LiftedArea();
   const bool changePending = composePending_;
@@ -565,14 +632,20 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
                       : QRegion(before) + QRegion(after);
   if (highlightRect_ != oldHighlight) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
   ComposeDragStep(dirty);
-  update(dirty);
+  if (devicePixelRatioF() == 1.0) {
+    update(dirty);
+  } else {
+    QRegion shown;
+    for (const QRect& area : dirty) shown += ToWidget(area);
+    update(shown);
+  }
 }
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const auto button = ToTableButton(event->button());
   if (!button) return;
   ComposeIfNeeded();
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToTable(event->position());
   highlightCell_ = -1;
   highlightRect_ = QRect();
   table_.MouseRelease(at.x(), at.y(), *button);
@@ -591,6 +664,6 @@ void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToTable(event->position());
   table_.MouseDoubleClick(at.x(), at.y(), *button);
 }

@@ -21,8 +21,14 @@ class QEventLoop;
 
 // The Qt face of the game table: owns the GameTable, implements its TableHost, forwards the
 // mouse to it in table coordinates (the widget's own coordinates), and shows the table's
-// off-screen bitmap with one drawImage per paint. The widget's size is the table's size: a
-// game's layout sets it through ResizeTableBy, and the main window fits itself around it.
+// off-screen bitmap with one drawImage per paint.
+//
+// Size: the window decides the table's size (KeepsTableSize); the table is the widget's size
+// in device pixels (its size times the device pixel ratio), so cards are made and drawn at
+// physical pixels, and mouse positions are scaled to match. At every new size the cards take
+// the largest size at which the game's layout fits (TableFit::FitCards) and the game lays
+// itself out in it. SetTableSize asks for a size (the main window fits itself around it);
+// the smallest size the widget takes is the game's table at the smallest card.
 //
 // Painting: every RequestRepaint marks the table for composing (GameTable::Paint) and
 // invalidates the whole widget. A paint that follows no change (an expose) only shows the
@@ -54,8 +60,16 @@ class TableWidget : public QWidget, public TableHost {
 
   GameTable& GetTable() { return table_; }
 
-  // Makes the widget (and with it the table) exactly width x height pixels.
+  // Asks for a table of width x height pixels (device-independent): the widget's size hint
+  // becomes that, the widget takes it at once, and TableResized asks the window to fit
+  // itself around it.
   void SetTableSize(int width, int height);
+  // The table (device-independent pixels) that the current game needs at card size
+  // cardWidth x cardHeight; the widget's size when no game plays by the model.
+  QSize NeededSize(int cardWidth, int cardHeight) const;
+  // Takes the card size that fits the current size best, and lays the game out in it.
+  void FitCards();
+  QSize sizeHint() const override;
 
   // Off finishes what runs.
   void SetAnimationsEnabled(bool enabled);
@@ -74,6 +88,7 @@ class TableWidget : public QWidget, public TableHost {
   // TableHost
   void RequestRepaint() override;
   void ResizeTableBy(int dWidth, int dHeight) override;
+  bool KeepsTableSize() const override { return true; }
   void ShowStatus(const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void Beep() override;
@@ -107,8 +122,10 @@ class TableWidget : public QWidget, public TableHost {
  signals:
   // A status text of the game for the main window's second status panel.
   void StatusChanged(const QString& text);
-  // The table took a new size (the window fits itself around it).
+  // A new size was asked for (SetTableSize): the window fits itself around it.
   void TableResized();
+  // The cards took a new size to fit the table (FitCards).
+  void CardsResized();
   // The first paint that showed a dealt table has reached the screen.
   void FirstDealPainted();
   // GameTable::CanUndo or GameTable::CanRedo has changed.
@@ -153,10 +170,16 @@ class TableWidget : public QWidget, public TableHost {
   void ComposeDragStep(const QRegion& dirty);
   void EndDragFrame();
   void SendAccessibleEvent(QAccessibleEvent& event);
-  // The union of the lifted cards' rectangles (widget pixels), empty when none is lifted.
+  // The union of the lifted cards' rectangles (table pixels), empty when none is lifted.
   QRect MovingArea() const;
+  // Between the table's pixels (device pixels) and the widget's.
+  QPoint ToTable(const QPointF& at) const;
+  QRect ToWidget(const QRect& area) const;
+  // Gives the table the widget's size in device pixels; true when that changed it.
+  bool TakeWidgetSize();
 
   GameTable table_;
+  QSize preferredSize_;
   // During a drag: the table without the lifted cards; during a glide: without the gliding ones.
   Bitmap restingLayer_;
   TableAnimator animator_;

@@ -39,11 +39,13 @@ TEST_F(KlondikeGame, LayoutForEveryCardSize) {
   struct Case {
     int cw, ch, width, height, dy, bottomY;
   };
+  // The columns fan far enough to show a covered card's whole corner index (the game's own
+  // step, 10/88 of the card's width, shows only part of it).
   const Case cases[] = {
-      {68, 100, 530, 350, 7, 245},    {88, 130, 670, 455, 10, 320},
-      {101, 150, 761, 525, 11, 370},  {114, 169, 852, 591, 12, 417},
-      {128, 189, 950, 661, 14, 467},  {141, 208, 1041, 728, 16, 515},
-      {154, 228, 1132, 798, 17, 565}, {176, 260, 1286, 910, 20, 645},
+      {68, 100, 530, 350, 10, 245},   {88, 130, 670, 455, 12, 320},
+      {101, 150, 761, 525, 14, 370},  {114, 169, 852, 591, 16, 417},
+      {128, 189, 950, 661, 18, 467},  {141, 208, 1041, 728, 20, 515},
+      {154, 228, 1132, 798, 22, 565}, {176, 260, 1286, 910, 24, 645},
   };
   for (const Case& k : cases) {
     table.ResizeCards(k.cw, k.ch);

@@ -492,6 +492,97 @@ TEST_F(MainWinTest, TheFirstDealSizesTheWindowAroundTheTable) {
   EXPECT_EQ(win.GetTableWidget()->size(), QSize(table.GetWidth(), table.GetHeight()));
 }
 
+// Today's window sizes: a game's table at a card size of the menu is exactly the game's
+// own size at it, and its cards exactly that size.
+TEST_F(MainWinTest, ACardSizeOfTheMenuGivesEachGameItsTableOfThatSize) {
+  struct Case {
+    int gameType;
+    int cardSize;
+    QSize table;
+  };
+  const Case cases[] = {
+      {0, 0, {670, 455}},  {0, 6, {1286, 910}}, {0, 7, {530, 350}}, {1, 0, {764, 535}},
+      {3, 0, {670, 680}},  {4, 0, {670, 422}},  {4, 2, {852, 539}},
+  };
+  for (const Case& c : cases) {
+    ClearSettings();
+    WriteSetting("Game", c.gameType);
+    TMainWin& win = Create();
+    win.show();
+    ASSERT_TRUE(win.GetGame());
+    win.ResizeClick(c.cardSize);
+    const TMainWin::CardSize& card = TMainWin::kCardSizes[size_t(c.cardSize)];
+    const GameTable& table = win.GetTableWidget()->GetTable();
+    EXPECT_TRUE(WaitFor([&] { return win.GetTableWidget()->size() == c.table; }))
+        << c.gameType << " " << card.caption << ": " << win.GetTableWidget()->width() << " x "
+        << win.GetTableWidget()->height();
+    EXPECT_EQ(QSize(table.GetWidth(), table.GetHeight()), c.table);
+    EXPECT_EQ(table.GetCardWidth(), card.width) << card.caption;
+    EXPECT_EQ(table.GetCardHeight(), card.height) << card.caption;
+    Destroy();
+  }
+}
+
+// A larger window: larger cards, every pile inside the table, centred in the spare width.
+TEST_F(MainWinTest, ResizingTheWindowFitsTheCardsToTheTable) {
+  TMainWin& win = Create();
+  win.show();
+  ASSERT_TRUE(win.GetGame());
+  TableWidget* widget = win.GetTableWidget();
+  const GameTable& table = widget->GetTable();
+  ASSERT_EQ(table.GetCardWidth(), 88);
+  for (const QSize growth : {QSize(400, 300), QSize(900, 100), QSize(-100, -60)}) {
+    const QSize wanted = QSize(670, 455) + growth;
+    win.resize(win.size() + wanted - widget->size());
+    ASSERT_TRUE(WaitFor([&] { return widget->size() == wanted; })) << wanted.width();
+    EXPECT_EQ(QSize(table.GetWidth(), table.GetHeight()), wanted);
+    if (growth.width() > 0) EXPECT_GT(table.GetCardWidth(), 88) << wanted.width();
+    if (growth.width() < 0) EXPECT_LT(table.GetCardWidth(), 88) << wanted.width();
+    int left = table.GetWidth(), right = 0;
+    for (int c = 0; c < table.GetCellCount(); ++c) {
+      const TableCell& cell = table.GetCell(c);
+      EXPECT_GE(cell.GetLeft(), 0);
+      EXPECT_LE(cell.GetTop() + table.GetCardHeight(), table.GetHeight());
+      left = std::min(left, cell.GetLeft());
+      right = std::max(right, cell.GetLeft() + table.GetCardWidth());
+    }
+    EXPECT_LE(std::abs((table.GetWidth() - right) - left), 7) << "centred: " << left << " " << right;
+  }
+}
+
+// The window's size is kept for each game type; a card size chosen from the menu drops them.
+TEST_F(MainWinTest, TheWindowSizeIsKeptPerGameType) {
+  TMainWin& win = Create();
+  win.show();
+  ASSERT_TRUE(win.GetGame());
+  TableWidget* widget = win.GetTableWidget();
+  const QSize klondike(900, 700);
+  win.resize(win.size() + klondike - widget->size());
+  ASSERT_TRUE(WaitFor([&] { return widget->size() == klondike; }));
+  const QSize window = win.size();
+
+  win.GameTypeMenuClick(1);  // Free Cell: its table at the chosen card size, as always
+  EXPECT_TRUE(WaitFor([&] { return widget->size() == QSize(764, 535); })) << widget->width();
+  EXPECT_EQ(widget->GetTable().GetCardWidth(), 88);
+  win.GameTypeMenuClick(0);
+  EXPECT_TRUE(WaitFor([&] { return win.size() == window; })) << win.width();
+  EXPECT_GT(widget->GetTable().GetCardWidth(), 88);
+
+  // Kept across runs, beside the settings of before.
+  Destroy();
+  EXPECT_EQ(ReadSetting("Windows/Klondike/Width").toInt(), window.width());
+  TMainWin& again = Create();
+  again.show();
+  EXPECT_TRUE(WaitFor([&] { return again.size() == window; })) << again.width();
+
+  again.ResizeClick(0);  // the size it had: the window is that size again
+  EXPECT_TRUE(WaitFor([&] { return again.GetTableWidget()->size() == QSize(670, 455); }));
+  again.GameTypeMenuClick(1);
+  again.GameTypeMenuClick(0);
+  EXPECT_TRUE(WaitFor([&] { return again.GetTableWidget()->size() == QSize(670, 455); }))
+      << again.GetTableWidget()->width();
+}
+
 TEST_F(MainWinTest, DestructionSavesTheLastGamesStatistics) {
   TMainWin& win = Create();
   win.show();

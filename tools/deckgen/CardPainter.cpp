@@ -4,6 +4,8 @@
 #include "Palette.h"
 #include "SuitShape.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
@@ -115,10 +117,31 @@ CardPainter::CardPainter(const QString& fontFamily) : indexFont_(fontFamily) {
   indexFont_.setHintingPreference(QFont::PreferNoHinting);
 }
 
-QImage CardPainter::Blank() {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage CardPainter::Blank(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
   image.fill(Palette::kPaper);
   return image;
+}
+
+void CardPainter::ScaleToDesign(QPainter& painter, QSize size) {
+  painter.scale(double(size.width()) / kWidth, double(size.height()) / kHeight);
+}
+
+QString CardPainter::IndexFontFamily() {
+  // DejaVu Sans Bold (Debian's fonts-dejavu-core): a plain bold sans keeps its shapes when
+  // the index is only 7 pixels high.
+  static const QString family = [] {
+    constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    constexpr const char* kFallbackFamily = "DejaVu Sans";
+    if (QFile::exists(kFontFile)) {
+      const int id = QFontDatabase::addApplicationFont(kFontFile);
+      const QStringList families = QFontDatabase::applicationFontFamilies(id);
+      if (!families.isEmpty()) return families.first();
+    }
+    if (QFontDatabase::families().contains(kFallbackFamily)) return QString(kFallbackFamily);
+    return QStringLiteral("sans-serif");
+  }();
+  return family;
 }
 
 void CardPainter::PaintEdge(QPainter& painter) {
@@ -225,9 +248,10 @@ void CardPainter::PaintAce(QPainter& painter, CardSuit suit) const {
   painter.drawPath(SuitShape::At(suit, centre, 80));
 }
 
-QImage CardPainter::Face(int value, CardSuit suit) const {
-  QImage image = Blank();
+QImage CardPainter::Face(int value, CardSuit suit, QSize size) const {
+  QImage image = Blank(size);
   QPainter painter(&image);
+  ScaleToDesign(painter, size);
   painter.setRenderHint(QPainter::Antialiasing);
   if (value == 1) {
     PaintAce(painter, suit);
@@ -309,9 +333,10 @@ void CardPainter::PaintBackDesign(QPainter& painter, QRectF area) const {
   painter.restore();
 }
 
-QImage CardPainter::Back() const {
-  QImage image = Blank();
+QImage CardPainter::Back(QSize size) const {
+  QImage image = Blank(size);
   QPainter painter(&image);
+  ScaleToDesign(painter, size);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF area(9, 9, kWidth - 19, kHeight - 19);
   PaintBackDesign(painter, area);
@@ -322,12 +347,13 @@ QImage CardPainter::Back() const {
   return image;
 }
 
-QImage CardPainter::Placeholder() const {
+QImage CardPainter::Placeholder(QSize size) const {
   // Made for the table's grey: a slot a shade darker, a soft light outline and the deck's
   // fern, faintly. No suit mark: an ace goes to the first empty foundation, whatever its suit.
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QImage image(size, QImage::Format_RGB32);
   image.fill(QColor(0x74, 0x74, 0x74));
   QPainter painter(&image);
+  ScaleToDesign(painter, size);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(0xA8, 0xA8, 0xA8), 4));

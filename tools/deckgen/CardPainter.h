@@ -6,13 +6,16 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 class QPainter;
 
-// Draws every picture of the Fernhollow deck at 176 x 260: the 52 faces, the back, the four
-// placeholders, and the program's icon. Everything is drawn here, nothing is loaded but the
-// font of the corner indices. Needs a QGuiApplication (fonts).
+// Draws every picture of the Fernhollow deck, designed at 176 x 260 and drawn at any size: the
+// 52 faces, the back, the four placeholders, and the program's icon. Everything is drawn here,
+// nothing is loaded but the font of the corner indices. Needs a QGuiApplication (fonts).
+// deckgen writes the deck file from the 176 x 260 pictures; the game draws the default deck
+// at the exact size of its cards.
 //
 // The pictures are later reduced as far as 68 x 100 by the card library's bilinear filter,
 // which samples without averaging: so no line is thinner than about 3 pixels where it must
@@ -26,16 +29,25 @@ class CardPainter {
   // `fontFamily`: the family of the corner indices' ranks (a plain bold sans reads best).
   explicit CardPainter(const QString& fontFamily);
 
-  // A face: value 1 (ace) to 13 (king) of `suit`.
-  QImage Face(int value, CardSuit suit) const;
-  QImage Back() const;
+  static constexpr QSize kSize{kWidth, kHeight};
+
+  // The family of the corner indices' font: DejaVu Sans Bold loaded from its file, so that
+  // the deck comes out the same wherever it is drawn; else the closest there is.
+  static QString IndexFontFamily();
+
+  // A face: value 1 (ace) to 13 (king) of `suit`, `size` pixels large.
+  QImage Face(int value, CardSuit suit, QSize size = kSize) const;
+  QImage Back(QSize size = kSize) const;
   // The mark of an empty foundation, the same for all four: a frame and the deck's fern.
-  QImage Placeholder() const;
+  QImage Placeholder(QSize size = kSize) const;
   // The program's icon: a card back and the ace of hearts, fanned, `size` x `size`.
   QImage Icon(int size) const;
 
  private:
-  static QImage Blank();
+  // A card of `size` filled with paper, and a painter whose units are those of a 176 x 260
+  // card.
+  static QImage Blank(QSize size);
+  static void ScaleToDesign(QPainter& painter, QSize size);
   static void PaintEdge(QPainter& painter);
   QPainterPath RankPath(int value, QRectF box) const;
   void PaintIndices(QPainter& painter, int value, CardSuit suit) const;

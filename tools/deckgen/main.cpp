@@ -26,11 +26,6 @@
 namespace {
 
 constexpr int kValuesPerSuit = 13;
-// The index font: DejaVu Sans Bold (Debian's fonts-dejavu-core), loaded from its file so
-// that the deck comes out the same wherever it is built. A plain bold sans keeps its shapes
-// when the index is only 7 pixels high.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kFallbackFamily = "DejaVu Sans";
 
 int Fail(const QString& message) {
   std::fprintf(stderr, "deckgen: %s\n", qPrintable(message));
@@ -56,20 +51,6 @@ QImage ToImage(const Bitmap& bitmap) {
     for (int x = 0; x < bitmap.GetWidth(); ++x) line[x] = row[x] | 0xFF000000u;
   }
   return image;
-}
-
-QString IndexFontFamily() {
-  if (QFile::exists(kFontFile)) {
-    const int id = QFontDatabase::addApplicationFont(kFontFile);
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty()) return families.first();
-  }
-  if (QFontDatabase::families().contains(kFallbackFamily)) return kFallbackFamily;
-  std::fprintf(stderr,
-               "deckgen: warning: %s not found (Debian package fonts-dejavu-core); the "
-               "corner indices use the default sans-serif font\n",
-               kFontFile);
-  return QStringLiteral("sans-serif");
 }
 
 // Writes the pictures of the deck file `deckFile`, read back as the game reads it.
@@ -136,7 +117,12 @@ int main(int argc, char** argv) {
   if (output.isEmpty() && icons.empty())
     return Fail("usage: deckgen OUT.deck [--png DIR [--size WxH]] [--icon SIZE FILE]...");
 
-  const CardPainter painter(IndexFontFamily());
+  const QString family = CardPainter::IndexFontFamily();
+  if (family == QStringLiteral("sans-serif"))
+    std::fprintf(stderr,
+                 "deckgen: warning: DejaVu Sans Bold not found (Debian package "
+                 "fonts-dejavu-core); the corner indices use the default sans-serif font\n");
+  const CardPainter painter(family);
   for (const auto& [size, file] : icons) {
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()) || !painter.Icon(size).save(file))

@@ -138,14 +138,22 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
   for (int i = 0; i < table.GetWrapperCount() && size_t(i) < drawn_.size(); ++i) {
     CardWrapper& w = table.GetWrapperAt(i);
     const Drawn& was = drawn_[size_t(i)];
-    if (!w.IsShown() || was.wrapper != &w) continue;
+    if (was.wrapper != &w) continue;
+    const bool leaves = !w.IsShown() && w.GetCell() &&
+                        w.GetCell()->GetStyle() == TableCell::kStyleHidden;
+    const bool vanish = !w.IsShown() && (w.HasFlags(wfHidden) || leaves);
+    if (!w.IsShown() && !(vanish && was.shown)) continue;
+    // A card that leaves the table goes straight up from where it was.
+    if (leaves) w.SetPosition(was.x, -w.GetHeight());
     if (was.x == w.GetLeft() && was.y == w.GetTop()) continue;
     const double distance = std::hypot(double(w.GetLeft() - was.x), double(w.GetTop() - was.y));
     int64_t duration = std::clamp(int64_t(distance * kGlideMsPerCard / cardWidth), kMinGlideMs,
                                   kMaxGlideMs);
     // Cards let go of at the end of a drag.
     if (was.moving && !w.IsMoving()) duration = std::min(duration, kMaxDropMs);
-    flights_.push_back(Flight{&w, i, was.x, was.y, was.x, was.y, now, duration});
+    Flight flight{&w, i, was.x, was.y, was.x, was.y, now, duration};
+    flight.vanish = vanish;
+    flights_.push_back(flight);
     const int to = CellIndexOf(table, w.GetCell());
     if (RoleOf(table, to) == model::PileRole::Foundation) {
       foundationGroups[{was.cell, to}].push_back(flights_.size() - 1);
@@ -245,7 +253,7 @@ void TableAnimator::DrawFlights(GameTable& table, const Bitmap& resting, int64_t
                            : f.fromX + int(std::lround((f.wrapper->GetLeft() - f.fromX) * e));
     const int y = p >= 1.0 ? f.wrapper->GetTop()
                            : f.fromY + int(std::lround((f.wrapper->GetTop() - f.fromY) * e));
-    const bool seen = !f.dealt || now >= f.start;
+    const bool seen = (!f.dealt || now >= f.start) && !(f.vanish && p >= 1.0);
     frames[k].before = f.seen ? RectAt(f.x, f.y, *f.wrapper) : Rect{};
     frames[k].after = seen ? RectAt(x, y, *f.wrapper) : Rect{};
     frames[k].moved = x != f.x || y != f.y || seen != f.seen;
@@ -305,7 +313,7 @@ void TableAnimator::RecordDrawn(const GameTable& table) {
   for (int i = 0; i < table.GetWrapperCount(); ++i) {
     const CardWrapper& w = table.GetWrapperAt(i);
     drawn_[size_t(i)] =
-        Drawn{&w, w.GetLeft(), w.GetTop(), w.IsMoving(), CellIndexOf(table, w.GetCell())};
+        Drawn{&w, w.GetLeft(), w.GetTop(), w.IsMoving(), w.IsShown(), CellIndexOf(table, w.GetCell())};
   }
 }
 

@@ -15,7 +15,9 @@ class GameTable;
 // instead of GameTable::Paint; the animator remembers where every card was last drawn, and a
 // card that the new position puts elsewhere glides there from the place it was seen at: a
 // refused drop back to its pile, a double-click's card to its foundation, the game's own
-// moves, an undo. A new deal (ExpectDeal) flies every card from the stock to its place, and
+// moves, an undo; a card that goes to a pile that hides it (wfHidden) glides there and
+// vanishes, and one that goes to a pile never shown (a game's removed cards) flies off the
+// top edge of the table. A new deal (ExpectDeal) flies every card from the stock to its place, and
 // Celebrate lets the cards of a won game cascade off their piles.
 //
 // Time is a number of milliseconds that the caller passes in (any monotonic clock, or a
@@ -110,6 +112,7 @@ class TableAnimator {
     int x = 0;
     int y = 0;
     bool moving = false;
+    bool shown = false;
     int cell = -1;
   };
   struct Flight {
@@ -122,6 +125,7 @@ class TableAnimator {
     int64_t start = 0;
     int64_t duration = 0;
     bool dealt = false;  // not seen before its start: it still lies in the stock
+    bool vanish = false;  // not seen after its end: a discard pile that hides its cards
     bool seen = false;   // the last frame drew it
   };
   struct Falling {

@@ -10,6 +10,7 @@
 #include "FreeCell.h"
 #include "Klondike.h"
 #include "Position.h"
+#include "Pyramid.h"
 #include "Spider.h"
 #include "TableAnimator.h"
 
@@ -194,6 +195,33 @@ TEST_F(KlondikeAnimation, AWonGameCascadesOffTheTableAndEnds) {
   while (animator.IsRunning() && now < 20000) Step(now += 16);
   EXPECT_FALSE(animator.IsRunning()) << "every card leaves the table in time";
   EXPECT_TRUE(ShowsTheTable()) << "the last frame shows the table as it is";
+}
+
+class PyramidAnimation : public position::GameFixture<Pyramid> {};
+
+TEST_F(PyramidAnimation, ARemovedCardFliesOffTheTopAndVanishes) {
+  Lay({{Pyramid::kFirstBottomRow, "KS"}});
+  TableAnimator animator;
+  animator.SetEnabled(true);
+  animator.RecordDrawn(table);
+  Bitmap resting;
+  std::vector<Rect> dirty;
+  CardWrapper& king = Top(Pyramid::kFirstBottomRow);
+  const Point from = PlaceOf(king);
+  position::ClickOn(table, king);
+  ASSERT_EQ(Cell(Pyramid::kRemoved).IndexOf(&king), 0);
+  ASSERT_FALSE(king.IsShown()) << "removed cards are never shown";
+  ASSERT_TRUE(animator.Compose(table, resting, 0, TableAnimator::ComposeMode::Glide, false));
+  EXPECT_EQ(animator.DrawnAt(&king), from);
+  animator.Step(table, resting, TableAnimator::kMinGlideMs / 2, dirty);
+  const auto mid = animator.DrawnAt(&king);
+  ASSERT_TRUE(mid.has_value());
+  EXPECT_EQ(mid->x, from.x);
+  EXPECT_LT(mid->y, from.y) << "on its way up";
+  EXPECT_FALSE(animator.Step(table, resting, TableAnimator::kMaxGlideMs, dirty));
+  const Bitmap shown = table.GetOffscreen();
+  table.Paint();
+  EXPECT_TRUE(shown == table.GetOffscreen()) << "gone at the end";
 }
 
 // While cards are dragged over a pile, the pile is highlighted exactly when a release there

@@ -62,9 +62,9 @@ constexpr int kMinHighlightWidth = 2;
 
 // The lifted cards' shadow, as parts of the card size: its offset to the lower right, its
 // blur radius, and how dark it is at its core (out of 256).
-constexpr int kShadowOffsetPerWidth = 22;
-constexpr int kShadowOffsetPerHeight = 26;
-constexpr int kShadowBlurPerWidth = 16;
+constexpr int kShadowOffsetPerWidth = 30;
+constexpr int kShadowOffsetPerHeight = 36;
+constexpr int kShadowBlurPerWidth = 20;
 constexpr int kShadowDarkness = 120;
 
 // How much of the pixel at `i` a box blur of radius `r` over [r, r + length) covers, smoothed,
@@ -453,8 +453,10 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
   }
   PaintHighlight(frame);
   const QRect lifted = MovingArea();
-  if (!lifted.isEmpty())
-    for (const QRect& area : shown) PaintShadow(lifted, area);
+  if (!lifted.isEmpty()) {
+    // The lifted cards cover most of their shadow: only the band beside them is darkened.
+    for (const QRect& area : (shown & ShadowRect(lifted)) - QRegion(lifted)) PaintShadow(lifted, area);
+  }
   for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
   animator_.RecordDrawn(table_);
   dragFrameValid_ = true;

@@ -31,7 +31,7 @@ constexpr uint64_t kMaxDeals = 100'000'000;
 const char kUsage[] =
     "usage: zelsolve --game NAME --deals A-B [--level L] [--max-states N] [--max-ms N]\n"
     "                [--max-mib N] [--threads N] [--verify] [--show N] [--seeded] [--quiet]\n"
-    "                [--cpu]\n"
+    "                [--cpu] [--hint]\n"
     "games:";
 
 struct Options {
@@ -45,6 +45,7 @@ struct Options {
   std::optional<uint32_t> show;
   bool seeded = false;  // Free Cell: the game's own seeded deals instead of the classic numbers
   bool quiet = false;
+  bool hint = false;  // the hint of each deal instead of its solution
 };
 
 struct DealResult {
@@ -52,6 +53,7 @@ struct DealResult {
   double ms = 0;
   double cpuMs = 0;  // the solving thread's processor time: what the deal costs on an idle core
   std::string fault;  // what --verify found wrong; empty when the line replays
+  std::string hint;   // --hint: the hint's text, empty when there is none
   bool done = false;
 };
 
@@ -124,6 +126,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.seeded = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--hint") {
+      o.hint = true;
     } else if (arg == "--cpu") {
       o.limits.clock = solver::Limits::Clock::Thread;
     } else if (arg == "--help" || arg == "-h") {
@@ -196,7 +200,15 @@ int main(int argc, char** argv) {
       const auto began = std::chrono::steady_clock::now();
       const double cpuBegan = ThreadCpuMs();
       DealResult r;
-      r.result = solver.Solve(start);
+      if (o.hint) {
+        const std::optional<model::Move> hint = solver.Hint(start);
+        if (hint) {
+          r.hint = solver::MoveText(rules, start, *hint);
+          if (o.verify && !rules.Check(start, *hint)) r.fault = "the hint " + r.hint + " is illegal";
+        }
+      } else {
+        r.result = solver.Solve(start);
+      }
       r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
       r.cpuMs = ThreadCpuMs() - cpuBegan;
       if (o.verify && r.result.verdict == solver::Verdict::Won) r.fault = Replay(rules, start, r.result.moves);
@@ -210,8 +222,9 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (size_t t = 0; t < std::min(size_t(o.threads), count); ++t) workers.emplace_back(work);
 
-  if (!o.quiet) std::printf("# %s%s: deal verdict moves states ms cpu-ms\n", o.game->name,
-                            o.game->HasLevels() ? (", level " + std::to_string(o.level)).c_str() : "");
+  if (!o.quiet) std::printf("# %s%s: %s\n", o.game->name,
+                            o.game->HasLevels() ? (", level " + std::to_string(o.level)).c_str() : "",
+                            o.hint ? "deal hint move ms cpu-ms" : "deal verdict moves states ms cpu-ms");
   uint64_t won = 0, lost = 0, unknown = 0, faults = 0, states = 0;
   double totalMs = 0, maxMs = 0, totalCpu = 0, maxCpu = 0;
   for (size_t k = 0; k < count; ++k) {
@@ -232,7 +245,9 @@ int main(int argc, char** argv) {
     maxMs = std::max(maxMs, r.ms);
     totalCpu += r.cpuMs;
     maxCpu = std::max(maxCpu, r.cpuMs);
-    if (!o.quiet)
+    if (o.hint && !o.quiet)
+      std::printf("%u hint %s %.1f %.1f\n", number, r.hint.empty() ? "none" : r.hint.c_str(), r.ms, r.cpuMs);
+    else if (!o.quiet)
       std::printf("%u %s %zu %llu %.1f %.1f\n", number, VerdictName(s.verdict), s.moves.size(),
                   static_cast<unsigned long long>(s.states), r.ms, r.cpuMs);
     if (!r.fault.empty()) {
@@ -251,6 +266,12 @@ int main(int argc, char** argv) {
   for (std::thread& t : workers) t.join();
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   const double n = double(count);
+  if (o.hint) {
+    std::printf("# %zu hints: %.1f ms a deal, longest %.0f ms; processor time %.1f ms a deal, longest %.0f ms\n",
+                count, totalMs / n, maxMs, totalCpu / n, maxCpu);
+    if (faults) std::printf("# verify: SOME HINTS ILLEGAL\n");
+    return faults ? kVerifyFailed : 0;
+  }
   std::printf("# %zu deals: won %llu (%.2f%%), lost %llu (%.2f%%), unknown %llu (%.2f%%); decided %.2f%%\n",
               count, static_cast<unsigned long long>(won), 100.0 * double(won) / n,
               static_cast<unsigned long long>(lost), 100.0 * double(lost) / n,

@@ -224,7 +224,8 @@ TEST(Solver, HintKeepsAWinnablePositionWinnable) {
     const char* game;
     uint32_t seed;
   };
-  for (const Deal d : {Deal{"Free Cell", 1}, Deal{"Monte Carlo", 2}, Deal{"Pyramid", 1}, Deal{"Klondike", 3}}) {
+  for (const Deal d : {Deal{"Free Cell", 1}, Deal{"Monte Carlo", 2}, Deal{"Pyramid", 1}, Deal{"Klondike", 3},
+                       Deal{"Spider", 3}}) {
     SCOPED_TRACE(d.game);
     const model::Rules& rules = RulesOf(d.game);
     solver::Limits limits;

@@ -30,7 +30,9 @@ constexpr double kMaxUpSpeed = 2.5;
 constexpr double kGravity = 9.0;
 constexpr double kBounce = 0.7;
 
-Rect RectAt(int x, int y, const CardWrapper& w) { return Rect{x, y, x + w.GetWidth(), y + w.GetHeight()}; }
+Rect RectAt(int x, int y, const CardWrapper& w) {
+  return Rect{x, y, x + w.GetWidth(), y + w.GetHeight()};
+}
 
 bool Intersects(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -74,8 +76,10 @@ void TableAnimator::PlaceCards(GameTable& table) {
   // draw is clipped away.
   Bitmap scratch(1, 1);
   Canvas canvas(scratch);
-  for (int c = 0; c < table.GetCellCount(); ++c) table.GetCell(c).Paint(canvas, false, table.GetBackground());
-  for (int c = 0; c < table.GetCellCount(); ++c) table.GetCell(c).Paint(canvas, true, table.GetBackground());
+  for (int c = 0; c < table.GetCellCount(); ++c)
+    table.GetCell(c).Paint(canvas, false, table.GetBackground());
+  for (int c = 0; c < table.GetCellCount(); ++c)
+    table.GetCell(c).Paint(canvas, true, table.GetBackground());
 }
 
 void TableAnimator::ExpectDeal() {
@@ -98,8 +102,7 @@ bool TableAnimator::Compose(GameTable& table, Bitmap& resting, int64_t now, Comp
   dealPending_ = false;
   const bool sameSize = table.GetWidth() == drawnWidth_ && table.GetHeight() == drawnHeight_ &&
                         table.GetCardWidth() == drawnCardWidth_;
-  if (enabled_ && mode == ComposeMode::Glide && table.GetWidth() > 0 &&
-      (deal || sameSize)) {
+  if (enabled_ && mode == ComposeMode::Glide && table.GetWidth() > 0 && (deal || sameSize)) {
     PlaceCards(table);
     if (deal) {
       if (table.GetMoveCount() == 0 && !table.CanUndo()) DealFlights(table, now);
@@ -139,16 +142,16 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
     CardWrapper& w = table.GetWrapperAt(i);
     const Drawn& was = drawn_[size_t(i)];
     if (was.wrapper != &w) continue;
-    const bool leaves = !w.IsShown() && w.GetCell() &&
-                        w.GetCell()->GetStyle() == TableCell::kStyleHidden;
+    const bool leaves =
+        !w.IsShown() && w.GetCell() && w.GetCell()->GetStyle() == TableCell::kStyleHidden;
     const bool vanish = !w.IsShown() && (w.HasFlags(wfHidden) || leaves);
     if (!w.IsShown() && !(vanish && was.shown)) continue;
     // A card that leaves the table goes straight up from where it was.
     if (leaves) w.SetPosition(was.x, -w.GetHeight());
     if (was.x == w.GetLeft() && was.y == w.GetTop()) continue;
     const double distance = std::hypot(double(w.GetLeft() - was.x), double(w.GetTop() - was.y));
-    int64_t duration = std::clamp(int64_t(distance * kGlideMsPerCard / cardWidth), kMinGlideMs,
-                                  kMaxGlideMs);
+    int64_t duration =
+        std::clamp(int64_t(distance * kGlideMsPerCard / cardWidth), kMinGlideMs, kMaxGlideMs);
     // Cards let go of at the end of a drag.
     if (was.moving && !w.IsMoving()) duration = std::min(duration, kMaxDropMs);
     Flight flight{&w, i, was.x, was.y, was.x, was.y, now, duration};
@@ -221,12 +224,13 @@ void TableAnimator::DealFlights(GameTable& table, int64_t now) {
   for (int64_t k = 0; k < count; ++k) {
     CardWrapper& w = table.GetWrapperAt(order[size_t(k)].index);
     const int64_t start = now + (count > 1 ? k * spread / (count - 1) : 0);
-    flights_.push_back(Flight{&w, order[size_t(k)].index, originX, originY, originX, originY,
-                              start, kDealFlightMs, true});
+    flights_.push_back(Flight{&w, order[size_t(k)].index, originX, originY, originX, originY, start,
+                              kDealFlightMs, true});
   }
   // Drawn in the order they land: a card dealt later lies over one dealt before.
-  std::stable_sort(flights_.begin(), flights_.end(),
-                   [](const Flight& a, const Flight& b) { return a.wrapper->GetZOrder() < b.wrapper->GetZOrder(); });
+  std::stable_sort(flights_.begin(), flights_.end(), [](const Flight& a, const Flight& b) {
+    return a.wrapper->GetZOrder() < b.wrapper->GetZOrder();
+  });
 }
 
 void TableAnimator::DrawFlights(GameTable& table, const Bitmap& resting, int64_t now,
@@ -276,7 +280,8 @@ void TableAnimator::DrawFlights(GameTable& table, const Bitmap& resting, int64_t
     Frame& fr = frames[k];
     fr.draw = fr.moved || std::any_of(changed.begin(), changed.end(),
                                       [&](const Rect& r) { return Intersects(r, fr.after); });
-    if (fr.draw && flights_[k].seen) flights_[k].wrapper->PaintTo(canvas, flights_[k].x, flights_[k].y);
+    if (fr.draw && flights_[k].seen)
+      flights_[k].wrapper->PaintTo(canvas, flights_[k].x, flights_[k].y);
   }
   for (const Flight& f : flights_) {
     if (size_t(f.index) < drawn_.size()) {
@@ -312,8 +317,8 @@ void TableAnimator::RecordDrawn(const GameTable& table) {
   drawn_.resize(size_t(table.GetWrapperCount()));
   for (int i = 0; i < table.GetWrapperCount(); ++i) {
     const CardWrapper& w = table.GetWrapperAt(i);
-    drawn_[size_t(i)] =
-        Drawn{&w, w.GetLeft(), w.GetTop(), w.IsMoving(), w.IsShown(), CellIndexOf(table, w.GetCell())};
+    drawn_[size_t(i)] = Drawn{&w,           w.GetLeft(), w.GetTop(),
+                              w.IsMoving(), w.IsShown(), CellIndexOf(table, w.GetCell())};
   }
 }
 

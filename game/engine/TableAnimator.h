@@ -124,9 +124,9 @@ class TableAnimator {
     int y = 0;
     int64_t start = 0;
     int64_t duration = 0;
-    bool dealt = false;  // not seen before its start: it still lies in the stock
+    bool dealt = false;   // not seen before its start: it still lies in the stock
     bool vanish = false;  // not seen after its end: a discard pile that hides its cards
-    bool seen = false;   // the last frame drew it
+    bool seen = false;    // the last frame drew it
   };
   struct Falling {
     CardWrapper* wrapper = nullptr;
@@ -156,8 +156,8 @@ class TableAnimator {
   int drawnWidth_ = 0;  // the table and card sizes the record was drawn at
   int drawnHeight_ = 0;
   int drawnCardWidth_ = 0;
-  std::vector<Drawn> drawn_;  // by the table's wrapper index
-  std::vector<Flight> flights_;  // in drawing order
+  std::vector<Drawn> drawn_;      // by the table's wrapper index
+  std::vector<Flight> flights_;   // in drawing order
   std::vector<Falling> falling_;  // in launch order
   std::minstd_rand random_{1};
 };

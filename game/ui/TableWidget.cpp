@@ -455,7 +455,8 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
   const QRect lifted = MovingArea();
   if (!lifted.isEmpty()) {
     // The lifted cards cover most of their shadow: only the band beside them is darkened.
-    for (const QRect& area : (shown & ShadowRect(lifted)) - QRegion(lifted)) PaintShadow(lifted, area);
+    const QRegion band = (shown & ShadowRect(lifted)) - QRegion(lifted);
+    for (const QRect& area : band) PaintShadow(lifted, area);
   }
   for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
   animator_.RecordDrawn(table_);
@@ -505,7 +506,8 @@ void TableWidget::PaintShadow(const QRect& area, const QRect& clip) {
     // One profile across and one down: the blur of a rectangle is their product.
     const int blur = (shadow.width() - area.width()) / 2;
     shadowAcross_.resize(size_t(shadow.width()));
-    for (int i = 0; i < shadow.width(); ++i) shadowAcross_[size_t(i)] = BlurProfile(i, blur, area.width());
+    for (int i = 0; i < shadow.width(); ++i)
+      shadowAcross_[size_t(i)] = BlurProfile(i, blur, area.width());
     shadowDown_.resize(size_t(shadow.height()));
     for (int i = 0; i < shadow.height(); ++i)
       shadowDown_[size_t(i)] = BlurProfile(i, blur, area.height()) * kShadowDarkness / 256;
@@ -519,7 +521,8 @@ void TableWidget::PaintShadow(const QRect& area, const QRect& clip) {
     for (int x = part.left(); x <= part.right(); ++x) {
       const uint32_t keep = 256 - uint32_t((shadowAcross_[size_t(x - shadow.left())] * down) >> 8);
       const uint32_t p = row[x];
-      row[x] = (((p & 0xFF00FF) * keep >> 8) & 0xFF00FF) | (((p & 0x00FF00) * keep >> 8) & 0x00FF00);
+      row[x] = (((p & 0xFF00FF) * keep >> 8) & 0xFF00FF) |
+               (((p & 0x00FF00) * keep >> 8) & 0x00FF00);
     }
   }
 }

@@ -1,10 +1,10 @@
 // The table's animations, driven by a clock the tests hold (TableAnimator), and the drag's
 // choice of the pile to highlight (CardGame::DropTargetCell).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Diplomat.h"
 #include "FreeCell.h"
@@ -261,7 +261,8 @@ TYPED_TEST(HighlightAgreesWithDrop, OverEveryPile) {
         table.MouseRelease(x + dx, y + dy, testkit::Button::Left);
         table.Paint();
         const bool moved = !(game.GetPosition() == before);
-        EXPECT_EQ(highlight, moved ? to : -1) << "deal " << deal << " from " << from << " to " << to;
+        EXPECT_EQ(highlight, moved ? to : -1)
+            << "deal " << deal << " from " << from << " to " << to;
         if (moved) {
           ++highlighted;
           table.Undo();

@@ -190,7 +190,8 @@ TEST_F(TableWidgetTest, DragMovesTheLiftedCardWithThePointer) {
   // and right of the card, darker than the table there, the darkest next to the card.
   const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QRect card(TopCard().GetLeft(), TopCard().GetTop(), 88, 130);
-  const QRect shadowBand = card.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin);
+  const QRect shadowBand =
+      card.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin);
   widget_->GetTable().Paint();
   const Bitmap& composed = widget_->GetTable().GetOffscreen();
   int differing = 0;
@@ -320,11 +321,12 @@ TEST_F(TableWidgetTest, AnyPressFinishesAGlideAtOnceAndFindsTheCardsAtTheirPlace
   EXPECT_LT(drawn->x, kCellLeft + 200);
 
   game_->log.clear();
-  SendMouse(*widget_, QEvent::MouseButtonPress, {kCellLeft + 200 + 5, kCellTop + 5}, Qt::LeftButton);
+  const QPoint second(kCellLeft + 200 + 5, kCellTop + 5);
+  SendMouse(*widget_, QEvent::MouseButtonPress, second, Qt::LeftButton);
   EXPECT_FALSE(widget_->IsAnimating());
   ASSERT_FALSE(game_->log.empty());
   EXPECT_EQ(game_->log.back(), "down 1 0 5 5") << "the press finds the card at its new place";
-  SendMouse(*widget_, QEvent::MouseButtonRelease, {kCellLeft + 200 + 5, kCellTop + 5}, Qt::LeftButton);
+  SendMouse(*widget_, QEvent::MouseButtonRelease, second, Qt::LeftButton);
 
   // Switched off, a change is shown at once.
   widget_->SetAnimationsEnabled(false);

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>PlayHelper</name>
+    <message>
+        <source>Winnable</source>
+        <translation>Gewinnbar</translation>
+    </message>
+    <message>
+        <source>No longer winnable</source>
+        <translation>Nicht mehr gewinnbar</translation>
+    </message>
+    <message>
+        <source>Cannot be won</source>
+        <translation>Nicht zu gewinnen</translation>
+    </message>
+    <message>
+        <source>No move is possible.</source>
+        <translation>Kein Zug ist möglich.</translation>
+    </message>
+    <message>
+        <source>Hint: %1</source>
+        <translation>Hinweis: %1</translation>
+    </message>
+</context>
+<context>
     <name>SafeApplication</name>
     <message>
         <source>An unexpected error occurred.</source>
@@ -86,6 +109,14 @@ Sein gesamtes Werk finden Sie bei</translation>
 </context>
 <context>
     <name>TKeysWin</name>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>A hint: the move is framed and said</source>
+        <translation>Ein Hinweis: der Zug wird umrahmt und angesagt</translation>
+    </message>
     <message>
         <source>Left, Right</source>
         <translation>Links, Rechts</translation>
@@ -236,6 +267,14 @@ Sein gesamtes Werk finden Sie bei</translation>
 </context>
 <context>
     <name>TMainWin</name>
+    <message>
+        <source>&amp;Hint</source>
+        <translation>&amp;Hinweis</translation>
+    </message>
+    <message>
+        <source>&amp;Winnable deals only</source>
+        <translation>Nur &amp;gewinnbare Partien</translation>
+    </message>
     <message>
         <source>&amp;Klondike</source>
         <translation>&amp;Klondike</translation>

@@ -211,6 +211,36 @@ void CardGame::ShowPosition() {
   }
   // A column that grew or shrank fans anew.
   if (!changed.empty()) PlacePiles();
+  table_.GetHost().PositionChanged();
+}
+
+void CardGame::ShowHint(const model::Move& move) {
+  if (!rules_) return;
+  const auto topOf = [this](int pile) {
+    return GameTable::HintMark{pile, position_.Empty(pile) ? -1 : position_.Size(pile) - 1};
+  };
+  std::vector<GameTable::HintMark> marks;
+  switch (move.kind) {
+    case model::MoveKind::Cards:
+      marks = {{move.from, move.index}, topOf(move.to)};
+      break;
+    case model::MoveKind::RemovePair:
+      marks = {topOf(move.from), topOf(move.to)};
+      break;
+    case model::MoveKind::RemoveOne:
+      marks = {topOf(move.from)};
+      break;
+    case model::MoveKind::TurnStock:
+    case model::MoveKind::RecycleWaste:
+    case model::MoveKind::DealRow:
+    case model::MoveKind::CloseUp: {
+      const auto piles = rules_->Piles();
+      for (int p = 0; p < int(piles.size()); ++p)
+        if (piles[size_t(p)].role == model::PileRole::Stock) marks.push_back(topOf(p));
+      break;
+    }
+  }
+  table_.ShowHint(std::move(marks));
 }
 
 model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {

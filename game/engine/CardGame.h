@@ -143,6 +143,10 @@ class CardGame {
   // verdict says which; a refusal changes nothing. The game's own text for the position (or
   // the refusal's text, when it has one) goes to the status bar when `showStatus` is set.
   model::Verdict MakeMove(const model::Move& move, bool showStatus = false);
+  // Frames on the table what `move` (legal in the position) takes and where it goes, until the
+  // player's next action (GameTable::ShowHint): the cards moved and the target pile's top card
+  // or frame; both cards of a pair; the stock for the stock's own moves.
+  void ShowHint(const model::Move& move);
   // The sprite that shows card `card` of the position, or nullptr.
   CardWrapper* WrapperOf(model::CardId card) const;
   // A won position ends the deal as won (EndGame).

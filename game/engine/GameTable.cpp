@@ -63,6 +63,7 @@ void GameTable::Clear() {
   cells_.clear();
   wrappers_.clear();
   keyboard_.Reset();
+  hint_.clear();
   askAgain_ = true;
   dealPending_ = false;
   moves_ = 0;
@@ -75,6 +76,11 @@ uint32_t GameTable::NextDealNumber(uint32_t limit) {
     nextDealNumber_.reset();
     return number;
   }
+  if (const std::optional<uint32_t> chosen = host_.ChooseDealNumber(limit)) return *chosen;
+  return DrawDealNumber(limit);
+}
+
+uint32_t GameTable::DrawDealNumber(uint32_t limit) {
   return 1 + dealNumbers_() % (limit == 0 ? 1 : limit);
 }
 
@@ -102,6 +108,7 @@ void GameTable::Paint() {
   canvas.FillRect(Rect{0, 0, width_, height_}, background_, kBlack);
   for (auto& cell : cells_) cell->Paint(canvas, false, background_);
   for (auto& cell : cells_) cell->Paint(canvas, true, background_);
+  PaintHintFrames(canvas);
   PaintKeyboardFrames(canvas);
 }
 
@@ -178,6 +185,7 @@ void GameTable::Announce(const std::string& text) {
 
 bool GameTable::KeyPress(TableKey key) {
   if (captured_ || !game_) return false;
+  ClearHint();
   BeginGesture();
   const bool used = keyboard_.Handle(key);
   RecordGesture();
@@ -193,6 +201,7 @@ namespace {
 constexpr uint32_t kFocusColor = 0xFFD800;
 constexpr uint32_t kFocusInner = 0x000000;
 constexpr uint32_t kHeldColor = 0x00A0FF;
+constexpr uint32_t kHintColor = 0x40E040;
 constexpr int kFrameWidth = 3;
 
 void ThickFrame(Canvas& canvas, Rect r, uint32_t color, uint32_t inner) {
@@ -228,6 +237,23 @@ void GameTable::PaintKeyboardFrames(Canvas& canvas) const {
     ThickFrame(canvas, KeyboardRect(held.pile, held.index), kHeldColor, kFocusInner);
   if (focus.pile >= 0 && focus.pile < GetCellCount())
     ThickFrame(canvas, KeyboardRect(focus.pile, focus.index), kFocusColor, kFocusInner);
+}
+
+void GameTable::PaintHintFrames(Canvas& canvas) const {
+  for (const HintMark& mark : hint_)
+    if (mark.pile >= 0 && mark.pile < GetCellCount())
+      ThickFrame(canvas, KeyboardRect(mark.pile, mark.index), kHintColor, kFocusInner);
+}
+
+void GameTable::ShowHint(std::vector<HintMark> marks) {
+  hint_ = std::move(marks);
+  RequestRepaint();
+}
+
+void GameTable::ClearHint() {
+  if (hint_.empty()) return;
+  hint_.clear();
+  RequestRepaint();
 }
 
 void GameTable::RequestRepaint() { host_.RequestRepaint(); }
@@ -272,6 +298,7 @@ void GameTable::PressOnWrapper(CardWrapper* wrapper, int x, int y, MouseButton b
 
 void GameTable::MousePress(int x, int y, MouseButton button) {
   if (captured_) return;  // a second button during a drag belongs to the same gesture
+  ClearHint();
   if (keyboard_.IsShown()) {
     keyboard_.Hide();
     RequestRepaint();
@@ -348,6 +375,7 @@ bool GameTable::AnyMoving() const {
 
 void GameTable::MouseDoubleClick(int x, int y, MouseButton button) {
   if (captured_) return;
+  ClearHint();
   CardWrapper* wrapper = SpriteAtPos(x, y);
   if (!wrapper) {
     MousePress(x, y, button);
@@ -390,6 +418,7 @@ bool GameTable::Redo() { return StepHistory(redo_, undo_); }
 bool GameTable::StepHistory(std::vector<TablePosition>& from, std::vector<TablePosition>& to) {
   // While a card is held, the drag would go on with cards that the restore has moved.
   if (from.empty() || !game_ || captured_) return false;
+  ClearHint();
   const bool couldUndo = CanUndo();
   const bool couldRedo = CanRedo();
   // A press on the bare table whose release is still to come: that release takes the

@@ -150,6 +150,21 @@ class GameTable {
   // and a repaint is requested. A press of the mouse hides the focus frame again.
   bool KeyPress(TableKey key);
   const KeyboardPlay& GetKeyboard() const { return keyboard_; }
+  KeyboardPlay& GetKeyboard() { return keyboard_; }
+  // ---- The hint ----
+  // A place the hint frames: the cards from `index` to the top of cell `pile`, or the cell's
+  // own frame with index -1.
+  struct HintMark {
+    int pile = -1;
+    int index = -1;
+    bool operator==(const HintMark&) const = default;
+  };
+  // Frames `marks` in the hint's colour until the next action of the player (a press, a key of
+  // the table, an undo or redo, a new deal), and asks for a repaint.
+  void ShowHint(std::vector<HintMark> marks);
+  void ClearHint();
+  const std::vector<HintMark>& GetHint() const { return hint_; }
+
   // Forwards a text for the screen reader to the host (TableHost::Announce).
   void Announce(const std::string& text);
   CardWrapper* GetPressedWrapper() const { return pressedWrapper_; }
@@ -157,8 +172,11 @@ class GameTable {
   // ---- Deal numbers ----
   // The number of the next deal: the one set by SetNextDealNumber if any, else the value of
   // the environment variable ZEL_SEED for the first deal of the run when it is set, else a
-  // number from 1 to `limit` drawn from a generator seeded from the clock (or from ZEL_SEED).
+  // number the host chooses (TableHost::ChooseDealNumber), else a number from 1 to `limit`
+  // drawn from a generator seeded from the clock (or from ZEL_SEED).
   uint32_t NextDealNumber(uint32_t limit = 999'999'999u);
+  // A number from 1 to `limit` from the table's generator.
+  uint32_t DrawDealNumber(uint32_t limit);
   void SetNextDealNumber(uint32_t number) { nextDealNumber_ = number; }
 
   // ---- Undo and redo ----
@@ -216,6 +234,7 @@ class GameTable {
   // pile's frame), and both frames drawn over the composed table.
   Rect KeyboardRect(int pile, int index) const;
   void PaintKeyboardFrames(Canvas& canvas) const;
+  void PaintHintFrames(Canvas& canvas) const;
   // Tells the host when CanUndo or CanRedo differs from the values given.
   void NotifyHistory(bool couldUndo, bool couldRedo);
 
@@ -243,6 +262,7 @@ class GameTable {
   std::mt19937 dealNumbers_;
   std::optional<TablePosition> gestureStart_;
   KeyboardPlay keyboard_{*this};
+  std::vector<HintMark> hint_;
   std::vector<TablePosition> undo_;  // the oldest first
   std::vector<TablePosition> redo_;  // the next step to redo last
   uint32_t moves_ = 0;

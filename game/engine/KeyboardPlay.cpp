@@ -91,6 +91,15 @@ void KeyboardPlay::Validate() {
   if (held_.pile >= 0 && !CanLift(held_.pile, held_.index)) held_ = {};
 }
 
+bool KeyboardPlay::FocusOn(Place place) {
+  if (!IsNavigable(place.pile)) return false;
+  const int count = table_.GetCell(place.pile).GetCount();
+  if (place.index < 0 ? count != 0 : !IsFocusIndex(place.pile, place.index)) return false;
+  focus_ = place;
+  shown_ = true;
+  return true;
+}
+
 void KeyboardPlay::FocusPile(int pile) {
   focus_ = {pile, table_.GetCell(pile).GetCount() - 1};
 }

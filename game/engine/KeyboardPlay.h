@@ -50,6 +50,10 @@ class KeyboardPlay {
   void Reset();
   // Hides the frame and puts held cards back (the mouse took over).
   void Hide();
+  // Puts the focus on `place` and shows the frame (the hint's cards for a keyboard player): true
+  // when the focus may rest there (a navigable pile, and a card that is its top or lifts with
+  // the cards on it; index -1 for an empty pile), else false and nothing changes.
+  bool FocusOn(Place place);
   // Puts held cards back (an undo or redo moved them).
   void DropHold() { held_ = {}; }
   // After any change of the position (a move, undo): the focus and the held cards kept where

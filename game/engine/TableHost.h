@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // The window side of the game table: everything the engine and the games need from the
@@ -64,4 +66,12 @@ class TableHost {
   // A deal has just been won, before the play-again question: the host may celebrate it and
   // returns when that is over. Base: nothing.
   virtual void Celebrate() {}
+
+  // The game's model position has changed (a move, an undo or redo, a new deal). Base: nothing.
+  virtual void PositionChanged() {}
+
+  // The number of a new deal that no one asked for by number (GameTable::NextDealNumber), for
+  // a host that chooses deals itself (winnable deals only); nullopt leaves the choice to the
+  // table. `limit` is the largest number the game deals at random. Base: nullopt.
+  virtual std::optional<uint32_t> ChooseDealNumber(uint32_t limit) { return std::nullopt; }
 };

@@ -28,6 +28,7 @@ constexpr KeyRow kRows[] = {
     {QT_TRANSLATE_NOOP("TKeysWin", "Escape"), QT_TRANSLATE_NOOP("TKeysWin", "Put the cards back, drop the chosen card")},
     {QT_TRANSLATE_NOOP("TKeysWin", "Tab"), QT_TRANSLATE_NOOP("TKeysWin", "The stock: turn, deal or close up")},
     {QT_TRANSLATE_NOOP("TKeysWin", "P"), QT_TRANSLATE_NOOP("TKeysWin", "The card to a foundation")},
+    {QT_TRANSLATE_NOOP("TKeysWin", "H"), QT_TRANSLATE_NOOP("TKeysWin", "A hint: the move is framed and said")},
     {QT_TRANSLATE_NOOP("TKeysWin", "Ctrl+Z, Ctrl+Y"), QT_TRANSLATE_NOOP("TKeysWin", "Undo, redo")},
     {QT_TRANSLATE_NOOP("TKeysWin", "F2"), QT_TRANSLATE_NOOP("TKeysWin", "New deal")},
     {QT_TRANSLATE_NOOP("TKeysWin", "F1"), QT_TRANSLATE_NOOP("TKeysWin", "The rules of this game")},

@@ -12,6 +12,7 @@
 #include "LevelGame.h"
 #include "Links.h"
 #include "MessageHook.h"
+#include "PlayHelper.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "TAboutWin.h"
@@ -121,6 +122,10 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   sharpenTimer_.setInterval(kSharpenDelayMs);
   connect(&sharpenTimer_, &QTimer::timeout, this, &TMainWin::SharpenDeck);
   connect(table_, &TableWidget::DealChanged, this, &TMainWin::ShowGameName);
+  playHelper_ = new PlayHelper(*table_, *statusVerdict_, this);
+  connect(table_, &TableWidget::HintKey, this, &TMainWin::HintClick);
+  connect(playHelper_, &PlayHelper::DealChanged, this,
+          [this] { winnableOnlyAction_->setChecked(playHelper_->IsWinnableOnlyNow()); });
   if (qEnvironmentVariableIsSet("ZEL_TRACE_STARTUP")) {
     connect(table_, &TableWidget::FirstDealPainted, this, [] {
       const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -149,6 +154,9 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
 TMainWin::~TMainWin() {
   // FormDestroy.
   ZUPD_CleanUp(&updateInfo_);
+  // The helper refers to the table and ends its background search.
+  delete playHelper_;
+  playHelper_ = nullptr;
   if (game_) {
     game_->WriteStats();
     table_->GetTable().SetGame(nullptr);
@@ -176,6 +184,8 @@ void TMainWin::BuildMenus() {
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   gameMenu->addAction(tr("Re&play this deal"), this, &TMainWin::ReplayDealClick)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  hintAction_ = gameMenu->addAction(tr("&Hint"), this, &TMainWin::HintClick);
+  hintAction_->setShortcut(QKeySequence(Qt::Key_H));
   gameMenu->addSeparator();
   gameMenu->addAction(tr("&Statistics..."), this, &TMainWin::Statistics1Click);
   gameMenu->addSeparator();
@@ -228,6 +238,10 @@ void TMainWin::BuildMenus() {
   animationsAction_->setCheckable(true);
   animationsAction_->setChecked(true);
   connect(animationsAction_, &QAction::triggered, this, &TMainWin::AnimationsToggled);
+  winnableOnlyAction_ = optionsMenu->addAction(tr("&Winnable deals only"));
+  winnableOnlyAction_->setCheckable(true);
+  connect(winnableOnlyAction_, &QAction::triggered, this,
+          [this](bool on) { playHelper_->SetWinnableOnlyNow(on); });
 
   QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
   helpMenu->addAction(tr("&Rules..."), this, &TMainWin::Rules1Click)
@@ -260,8 +274,13 @@ void TMainWin::BuildStatusBar() {
   statusClock_ = new QLabel(this);
   statusClock_->setObjectName("StatusClock");
   statusClock_->setContentsMargins(0, 0, kStatusClockMargin, 0);
+  statusVerdict_ = new QLabel(this);
+  statusVerdict_->setObjectName("StatusVerdict");
+  statusBar()->addPermanentWidget(statusVerdict_);
   statusBar()->addPermanentWidget(statusClock_);
 }
+
+QString TMainWin::GetStatusVerdict() const { return statusVerdict_->text(); }
 
 QString TMainWin::GetStatusClock() const { return statusClock_->text(); }
 
@@ -483,6 +502,10 @@ void TMainWin::ReplayDealClick() {
   if (!game_ || !game_->GetRules() || game_->GetDealNumber() == 0) return;
   table_->GetTable().SetNextDealNumber(game_->GetDealNumber());
   game_->NewGame();
+}
+
+void TMainWin::HintClick() {
+  if (playHelper_) playHelper_->ShowHint();
 }
 
 void TMainWin::UndoClick() {

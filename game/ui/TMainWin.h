@@ -18,6 +18,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class PlayHelper;
 class RecentFiles;
 class TAboutWin;
 class TMsgWin;
@@ -116,6 +117,11 @@ class TMainWin : public QMainWindow {
   QAction* GetAnimationsAction() const { return animationsAction_; }
   // The third status panel: the deal's time and moves (DealStatus::Text).
   QString GetStatusClock() const;
+  // The fourth: the solver's verdict on the position ("Winnable"), hidden while unknown.
+  QString GetStatusVerdict() const;
+  QAction* GetHintAction() const { return hintAction_; }
+  QAction* GetWinnableOnlyAction() const { return winnableOnlyAction_; }
+  PlayHelper* GetPlayHelper() const { return playHelper_; }
   const UpdateInfo& GetUpdateInfo() const { return updateInfo_; }
 
  public slots:
@@ -124,6 +130,8 @@ class TMainWin : public QMainWindow {
   // current number again from its start. Both count as played like any deal.
   void SelectDealClick();
   void ReplayDealClick();
+  // Game > Hint (H): the first move of a winning line, else a good move (PlayHelper).
+  void HintClick();
   // Take the last move back, or make the last move taken back again (GameTable::Undo/Redo).
   void UndoClick();
   void RedoClick();
@@ -212,6 +220,10 @@ class TMainWin : public QMainWindow {
   QLabel* statusGame_ = nullptr;
   QLabel* statusText_ = nullptr;
   QLabel* statusClock_ = nullptr;
+  QLabel* statusVerdict_ = nullptr;
+  PlayHelper* playHelper_ = nullptr;
+  QAction* hintAction_ = nullptr;
+  QAction* winnableOnlyAction_ = nullptr;
   QAction* resumeAction_ = nullptr;
   QAction* animationsAction_ = nullptr;
   QTimer clockTimer_;

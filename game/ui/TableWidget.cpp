@@ -363,6 +363,11 @@ std::optional<TableKey> TableWidget::KeyOf(int key, Qt::KeyboardModifiers modifi
 
 void TableWidget::keyPressEvent(QKeyEvent* event) {
   const std::optional<TableKey> key = KeyOf(event->key(), event->modifiers());
+  if (event->key() == Qt::Key_H && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    emit HintKey();
+    event->accept();
+    return;
+  }
   if (!key) {
     QWidget::keyPressEvent(event);
     return;
@@ -414,6 +419,12 @@ void TableWidget::DealStarted() {
   StopAnimation();
   animator_.ExpectDeal();
   emit DealChanged();
+}
+
+void TableWidget::PositionChanged() { emit PositionShown(); }
+
+std::optional<uint32_t> TableWidget::ChooseDealNumber(uint32_t limit) {
+  return dealChooser_ ? dealChooser_(limit) : std::nullopt;
 }
 
 void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {

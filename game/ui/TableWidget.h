@@ -106,6 +106,14 @@ class TableWidget : public QWidget, public TableHost {
   // With animations on and the table shown: the winning move glides, then the cards cascade
   // off the table; returns when the last has gone or on any input (which does nothing else).
   void Celebrate() override;
+  // The PositionShown signal.
+  void PositionChanged() override;
+  // The deal chooser's number, when one is set (SetDealChooser).
+  std::optional<uint32_t> ChooseDealNumber(uint32_t limit) override;
+  // Who chooses the numbers of new deals (PlayHelper); nullptr: the table.
+  void SetDealChooser(std::function<std::optional<uint32_t>(uint32_t limit)> chooser) {
+    dealChooser_ = std::move(chooser);
+  }
 
   // The table's key for a key press with its modifiers, if the table has one: the arrows,
   // Ctrl with Left or Right, Space, Return and Enter, Escape, Tab (the stock) and P (to a
@@ -134,6 +142,10 @@ class TableWidget : public QWidget, public TableHost {
   void DealChanged();
   // A text for the screen reader: a move, a refusal, the status.
   void Announced(const QString& text);
+  // The game's model position has changed (a move, an undo or redo, a new deal).
+  void PositionShown();
+  // The key H reached the table (when the window's Hint item did not take it first).
+  void HintKey();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -208,4 +220,5 @@ class TableWidget : public QWidget, public TableHost {
   QAccessibleInterface* lastFocus_ = nullptr;
   QString lastFocusName_;
   static AccessibleListener accessibleListener_;
+  std::function<std::optional<uint32_t>(uint32_t)> dealChooser_;
 };

@@ -91,12 +91,13 @@ TEST_F(MainWinTest, MenusInTheirOrder) {
   };
   const QList<QAction*> top = win.menuBar()->actions();
   EXPECT_EQ(captions(top[0]->menu()),
-            QStringList({"&Restart", "&Undo", "&Redo", "Select &deal...", "Re&play this deal", "-",
-                         "&Statistics...", "-", "E&xit"}));
+            QStringList({"&Restart", "&Undo", "&Redo", "Select &deal...", "Re&play this deal", "&Hint",
+                         "-", "&Statistics...", "-", "E&xit"}));
   EXPECT_EQ(captions(top[1]->menu()), QStringList({"Game &type", "-", "&Cards size", "-",
                                                    "Open &deck...", "C&hoose a deck...", "&Recent decks", "-",
                                                    "Resume the game in progress at &start",
-                                                   "&Animations"}));
+                                                   "&Animations",
+                                                   "&Winnable deals only"}));
   EXPECT_EQ(captions(top[2]->menu()),
             QStringList({"&Rules...", "&Keyboard...", "-", "&About...", "-", "&Homepage...", "&Feedback....", "-",
                          "Send a &gift to the author...", "-", "Automatic &updates check",

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Plays one deal of a game to a win by keys alone under Xvfb, the way a keyboard player can:
+# Select deal (Ctrl+G) deals the number, then H (the hint, which takes the keyboard's focus to
+# its cards), Space (pick up / choose), H (the focus to the target), Space (put down / pair),
+# again and again until the game says "Congratulations". Screenshots of the focus frame and the
+# hint's frames are kept in OUTDIR.
+#
+#   play-by-keys.sh PATH/TO/ZelSolitaire GAME-TYPE LEVEL DEAL OUTDIR
+#
+# GAME-TYPE is the "Game type" menu's order (0 Klondike ... 5 Diplomat). Not part of the test
+# suite: it takes a minute or more per game.
+set -u
+program="${1:?usage: play-by-keys.sh PATH/TO/ZelSolitaire GAME-TYPE LEVEL DEAL OUTDIR}"
+type=$2
+level=$3
+deal=$4
+out=$5
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+fail() { echo "play-by-keys: $*" >&2; exit 1; }
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$here/xvfb.sh"
+start_xvfb 32 60
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$XDG_CONFIG_HOME/ZelSoftware"
+printf '[General]\nFirstRun=0\nGame=%s\nResumeGame=false\n\n[Games]\nSpider\\Level=%s\nDiplomat\\Level=%s\n' \
+  "$type" "$level" "$level" >"$XDG_CONFIG_HOME/ZelSoftware/ZelSolitaire.conf"
+export ZEL_UPDATE_URL="http://127.0.0.1:9/updates.txt"
+unset QT_QPA_PLATFORM
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Zel Solitaire$' | head -n 1)"
+[ -n "$window" ] || fail "no window titled \"Zel Solitaire\""
+sleep 1
+# A game with levels asks first: the stored level is the preset.
+xdotool key Return
+sleep 0.5
+shot() { import -window root "$out/$1.png"; }
+
+# Select deal, by keys.
+xdotool key ctrl+g
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 50 "$deal"
+xdotool key Return
+sleep 0.5
+xdotool key Return  # the level again, for a game with levels
+sleep 6             # the background verdict
+shot start
+xdotool key Right
+sleep 0.2
+xdotool key h
+sleep 0.5
+shot hint
+xdotool key space
+sleep 0.2
+xdotool key h
+sleep 0.3
+shot hint-target
+
+won=""
+for i in $(seq 1 600); do
+  xdotool key space
+  sleep 0.05
+  if [ "$i" = 20 ]; then shot middle; fi
+  if xdotool search --name '^Congratulations' >/dev/null 2>&1; then won=$i; break; fi
+  xdotool key h
+  sleep 0.05
+done
+sleep 0.5
+shot end
+[ -n "$won" ] || fail "no win after 600 rounds"
+echo "won after $won rounds of H and Space"

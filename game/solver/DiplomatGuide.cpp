@@ -21,7 +21,11 @@ constexpr int kEmptyColumn = 15;
 constexpr int kOrderedCard = 2;  // per card in the descending run that starts a column
 constexpr int kTurn = -20;
 
+constexpr std::array<int, 1> kDealtInOrder = {D::kStock};
+
 }  // namespace
+
+std::span<const int> DiplomatGuide::DealtInOrder() const { return kDealtInOrder; }
 
 std::span<const PileRange> DiplomatGuide::Interchangeable(const model::Position&) const {
   return kInterchangeable;

@@ -10,6 +10,7 @@ namespace solver {
 // moves that empty columns, turning the stock last.
 class DiplomatGuide : public Guide {
  public:
+  std::span<const int> DealtInOrder() const override;
   std::span<const PileRange> Interchangeable(const model::Position& position) const override;
   int SafeMove(const model::Position& position, std::span<const model::Move> moves) const override;
   bool WorthTrying(const model::Position& before, const model::Move& move) const override;

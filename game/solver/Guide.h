@@ -48,6 +48,10 @@ class Guide {
   virtual int SafeMove(const model::Position& position, std::span<const model::Move> moves) const {
     return -1;
   }
+  // The piles that, in a search from one deal, only ever give their top card away and never
+  // take one (a stock dealt from in a fixed order): their size tells their cards, so only the
+  // size is compared.
+  virtual std::span<const int> DealtInOrder() const { return {}; }
   // The game's stock and waste when they form a StockCycle.
   virtual StockCycle FreeStockCycle() const { return {}; }
   // Whether `move` only turns the stock or the waste (TurnStock, RecycleWaste): moves that

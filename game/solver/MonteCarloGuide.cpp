@@ -31,7 +31,11 @@ constexpr std::array<std::array<int, kForwardCount>, M::kGridCells> MakeForward(
 
 constexpr auto kForward = MakeForward();
 
+constexpr std::array<int, 1> kDealtInOrder = {M::kStock};
+
 }  // namespace
+
+std::span<const int> MonteCarloGuide::DealtInOrder() const { return kDealtInOrder; }
 
 std::span<const int> MonteCarloGuide::OutOfPlay() const { return kOutOfPlay; }
 

@@ -9,6 +9,7 @@ namespace solver {
 // neighbours alone).
 class MonteCarloGuide : public Guide {
  public:
+  std::span<const int> DealtInOrder() const override;
   std::span<const int> OutOfPlay() const override;
   int Score(const model::Position& before, const model::Move& move,
             const model::Position& after) const override;

@@ -86,6 +86,7 @@ Solver::Solver(const model::Rules& rules, Limits limits, Guidance guidance)
       guide_(guidance == Guidance::Full ? Guide::For(rules) : std::make_unique<Guide>()),
       playCounters_(rules.PlayCounters()) {
   for (const int pile : guide_->OutOfPlay()) outOfPlay_ |= uint32_t(1) << pile;
+  for (const int pile : guide_->DealtInOrder()) dealtInOrder_ |= uint32_t(1) << pile;
 }
 
 Solver::~Solver() = default;
@@ -120,6 +121,8 @@ Fingerprint Solver::KeyOf(const Position& position) const {
       for (const model::CardId card : position.Pile(pile)) bytes[n++] = CardByte(card.WithFace(false));
       const auto stock = position.Pile(cycle.stock);
       for (auto card = stock.rbegin(); card != stock.rend(); ++card) bytes[n++] = CardByte(card->WithFace(false));
+    } else if ((dealtInOrder_ >> pile & 1u) != 0) {
+      bytes[n++] = uint8_t(position.Size(pile) + 1);
     } else if (pile != cycle.stock && (outOfPlay_ >> pile & 1u) == 0) {
       for (const model::CardId card : position.Pile(pile)) bytes[n++] = CardByte(card);
     }

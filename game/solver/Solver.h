@@ -128,6 +128,7 @@ class Solver {
   std::unique_ptr<const Guide> guide_;
   uint32_t playCounters_;
   uint32_t outOfPlay_ = 0;  // the guide's OutOfPlay piles, one bit each
+  uint32_t dealtInOrder_ = 0;  // the guide's DealtInOrder piles, one bit each
   TranspositionTable seen_;
   std::vector<Frame> stack_;
   std::vector<Step> moves_;  // the steps of every frame, in stack order

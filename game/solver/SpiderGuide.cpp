@@ -21,7 +21,11 @@ constexpr int kDeal = -200;
 
 constexpr std::array<int, 1> kOutOfPlay = {S::kDiscard};
 
+constexpr std::array<int, 1> kDealtInOrder = {S::kStock};
+
 }  // namespace
+
+std::span<const int> SpiderGuide::DealtInOrder() const { return kDealtInOrder; }
 
 std::span<const int> SpiderGuide::OutOfPlay() const { return kOutOfPlay; }
 

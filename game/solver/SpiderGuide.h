@@ -9,6 +9,7 @@ namespace solver {
 // build runs of one suit go first, dealing from the stock last.
 class SpiderGuide : public Guide {
  public:
+  std::span<const int> DealtInOrder() const override;
   std::span<const int> OutOfPlay() const override;
   std::span<const PileRange> Interchangeable(const model::Position& position) const override;
   bool WorthTrying(const model::Position& before, const model::Move& move) const override;

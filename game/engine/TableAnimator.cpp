@@ -164,6 +164,22 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
       othersMove = true;
     }
   }
+  // Drawn in the order the table draws them, so that where they end up overlapping, the upper
+  // card lies on top as it will without them.
+  std::vector<size_t> order(flights_.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return flights_[a].wrapper->GetZOrder() < flights_[b].wrapper->GetZOrder();
+  });
+  std::vector<Flight> sorted;
+  std::vector<size_t> placeOf(flights_.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    placeOf[order[k]] = k;
+    sorted.push_back(flights_[order[k]]);
+  }
+  flights_ = std::move(sorted);
+  for (auto& [key, members] : foundationGroups)
+    for (size_t& k : members) k = placeOf[k];
   if (foundationGroups.size() + (othersMove ? 1 : 0) < 2) return;
   std::vector<std::pair<int, std::vector<size_t>>> groups;  // (lowest value, flights)
   for (auto& [key, members] : foundationGroups) {

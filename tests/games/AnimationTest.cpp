@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "Diplomat.h"
 #include "FreeCell.h"
 #include "Klondike.h"
+#include "MonteCarlo.h"
 #include "Position.h"
 #include "Pyramid.h"
 #include "Spider.h"
@@ -222,6 +224,56 @@ TEST_F(PyramidAnimation, ARemovedCardFliesOffTheTopAndVanishes) {
   const Bitmap shown = table.GetOffscreen();
   table.Paint();
   EXPECT_TRUE(shown == table.GetOffscreen()) << "gone at the end";
+}
+
+// Whatever a move does in any game, the last frame of its glides (reached by the clock or by
+// Finish) shows exactly the table a full compose shows, and so does a frame in between once
+// finished: seeded deals played by random legal moves of the model.
+template <class G>
+class AnimatedPlay : public position::GameFixture<G> {};
+
+using AllGames = ::testing::Types<Klondike, FreeCell, Spider, MonteCarlo, Pyramid, Diplomat>;
+TYPED_TEST_SUITE(AnimatedPlay, AllGames);
+
+TYPED_TEST(AnimatedPlay, TheLastFrameIsTheTable) {
+  GameTable& table = this->table;
+  CardGame& game = this->game;
+  const model::Rules& rules = *game.GetRules();
+  TableAnimator animator;
+  animator.SetEnabled(true);
+  Bitmap resting;
+  std::vector<Rect> dirty;
+  std::mt19937 random(5);
+  std::vector<model::Move> legal;
+  int64_t now = 0;
+  int glides = 0;
+  for (uint32_t deal : {1u, 2u, 3u}) {
+    table.SetNextDealNumber(deal);
+    animator.ExpectDeal();
+    game.NewGame();
+    animator.Compose(table, resting, now, TableAnimator::ComposeMode::Glide, false);
+    while (animator.Step(table, resting, now += 16, dirty)) {
+    }
+    for (int step = 0; step < 80; ++step) {
+      rules.LegalMoves(game.GetPosition(), legal);
+      if (legal.empty()) break;
+      const model::Move move = legal[random() % legal.size()];
+      ASSERT_TRUE(game.MakeMove(move));
+      glides += animator.Compose(table, resting, now, TableAnimator::ComposeMode::Glide, false);
+      animator.Step(table, resting, now += 16, dirty);
+      if (step % 2 == 0) {
+        animator.Finish(table, resting, dirty);
+      } else {
+        while (animator.Step(table, resting, now += 16, dirty)) {
+        }
+      }
+      const Bitmap shown = table.GetOffscreen();
+      table.Paint();
+      ASSERT_TRUE(shown == table.GetOffscreen())
+          << "deal " << deal << " step " << step << " move kind " << int(move.kind);
+    }
+  }
+  EXPECT_GT(glides, 0);
 }
 
 // While cards are dragged over a pile, the pile is highlighted exactly when a release there

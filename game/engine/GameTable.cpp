@@ -188,6 +188,8 @@ bool GameTable::KeyPress(TableKey key) {
   ClearHint();
   BeginGesture();
   const bool used = keyboard_.Handle(key);
+  // A key that picked up a card started the deal as a press on a card does.
+  if (game_->IsPlayedCounted()) clock_.Begin();
   RecordGesture();
   if (used) {
     host_.KeyboardFocusChanged();

@@ -1,6 +1,7 @@
 #include "PlayAdvisor.h"
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "GameRegistry.h"
@@ -162,4 +163,39 @@ std::optional<uint32_t> PlayAdvisor::ProveDeal(const model::GameInfo& game, int 
   });
   if (wasSearching) SearchInBackground();
   return found;
+}
+
+void PlayAdvisor::SearchAhead(const model::GameInfo& game, int level, uint32_t seed,
+                              uint32_t limit) {
+  if (searching_ || searchingAhead_ || CountAhead(game, level) >= kAheadNumbers) return;
+  searchingAhead_ = true;
+  thread_.Post([this, info = &game, level, seed, limit = std::max(limit, 1u),
+                limits = verdictLimits_, post = post_](const std::atomic<bool>& cancel) {
+    std::mt19937 draw(seed);
+    std::optional<uint32_t> found;
+    while (!found && !cancel) {
+      const uint32_t number = 1 + draw() % limit;
+      solver::Solver solver(info->rules, limits);
+      if (solver.Solve(info->DealFor(number, level), &cancel).verdict == solver::Verdict::Won)
+        found = number;
+    }
+    post([this, info, level, found] {
+      searchingAhead_ = false;
+      if (found) ahead_[{info, level}].push_back(*found);
+      if (onChange_) onChange_();
+    });
+  });
+}
+
+std::optional<uint32_t> PlayAdvisor::TakeAhead(const model::GameInfo& game, int level) {
+  const auto it = ahead_.find({&game, level});
+  if (it == ahead_.end() || it->second.empty()) return std::nullopt;
+  const uint32_t number = it->second.front();
+  it->second.erase(it->second.begin());
+  return number;
+}
+
+size_t PlayAdvisor::CountAhead(const model::GameInfo& game, int level) const {
+  const auto it = ahead_.find({&game, level});
+  return it == ahead_.end() ? 0 : it->second.size();
 }

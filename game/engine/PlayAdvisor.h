@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -75,6 +78,17 @@ class PlayAdvisor {
                                     const std::function<uint32_t()>& draw,
                                     std::chrono::milliseconds budget);
 
+  // While no other search runs: searches random deals of `game` at `level` (numbers 1 to
+  // `limit`, drawn from `seed`) in the background until one is proved winnable, and keeps its
+  // number for TakeAhead; `onChange` runs when it is found (or the search was stopped), so the
+  // owner may call again until kAheadNumbers are kept. Any other search stops it. Nothing
+  // happens when a search runs or kAheadNumbers are kept for the game and level.
+  void SearchAhead(const model::GameInfo& game, int level, uint32_t seed, uint32_t limit);
+  // A number that SearchAhead proved for `game` at `level` (taken out), or nullopt.
+  std::optional<uint32_t> TakeAhead(const model::GameInfo& game, int level);
+  size_t CountAhead(const model::GameInfo& game, int level) const;
+  static constexpr size_t kAheadNumbers = 3;
+
   // Changes the bounds (tests use small ones).
   void SetLimits(const solver::Limits& verdict, std::chrono::milliseconds hintTime);
   const VerdictCache* GetCache() const { return cache_.get(); }
@@ -94,7 +108,10 @@ class PlayAdvisor {
   solver::Limits verdictLimits_;
   std::chrono::milliseconds hintTime_ = kHintTime;
   bool searching_ = false;
+  bool searchingAhead_ = false;
   uint64_t generation_ = 0;
+  // Numbers proved winnable ahead of time, by game and level.
+  std::map<std::pair<const model::GameInfo*, int>, std::vector<uint32_t>> ahead_;
   // Last, so that the thread ends before anything its tasks refer to.
   SolverThread thread_;
 };

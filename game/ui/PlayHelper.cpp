@@ -38,8 +38,12 @@ PlayHelper::PlayHelper(TableWidget& table, QLabel& panel, QObject* parent)
   connect(&idle_, &QTimer::timeout, this, [this] {
     advisor_.SearchInBackground();
     ShowStanding();
+    SearchAhead();
   });
-  advisor_.SetOnChange([this] { ShowStanding(); });
+  advisor_.SetOnChange([this] {
+    ShowStanding();
+    SearchAhead();
+  });
   connect(&table_, &TableWidget::PositionShown, this, &PlayHelper::PositionShown);
   connect(&table_, &TableWidget::DealChanged, this, &PlayHelper::TakeDeal);
   table_.SetDealChooser([this](uint32_t limit) { return ChooseDeal(limit); });
@@ -166,10 +170,20 @@ std::optional<uint32_t> PlayHelper::ChooseDeal(uint32_t limit) {
   const int level = game ? game->GetDealLevel() : 0;
   if (!info || !IsWinnableOnly(game->GetName(), level)) return std::nullopt;
   GameTable& table = table_.GetTable();
+  if (const std::optional<uint32_t> ahead = advisor_.TakeAhead(*info, level)) return ahead;
   if (const std::optional<uint32_t> proved = advisor_.ProveDeal(
           *info, level, [&] { return table.DrawDealNumber(limit); }, kProveBudget))
     return proved;
   const std::vector<uint32_t> known = WinnableDeals::Numbers(info->name, level);
   if (known.empty()) return std::nullopt;
   return known[table.DrawDealNumber(uint32_t(known.size())) - 1];
+}
+
+void PlayHelper::SearchAhead() {
+  CardGame* game = Game();
+  const model::GameInfo* info = game ? model::GameNamed(game->GetName()) : nullptr;
+  if (!info || !IsWinnableOnly(game->GetName(), game->GetDealLevel())) return;
+  GameTable& table = table_.GetTable();
+  const uint32_t limit = info->RandomDealLimit();
+  advisor_.SearchAhead(*info, game->GetDealLevel(), table.DrawDealNumber(limit), limit);
 }

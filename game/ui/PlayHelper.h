@@ -23,8 +23,9 @@ class TableWidget;
 //
 // "Winnable deals only" is kept per game and level in the game's settings key, as
 // "WinnableOnly" (games without levels) or "WinnableOnly<level>". With it set, a new deal that
-// no one asked for by number is one the solver proves winnable within kProveBudget, else one of
-// the numbers proved ahead of time (WinnableDeals).
+// no one asked for by number is one that the solver proved winnable in the background while the
+// player played, else one it proves within kProveBudget, else one of the numbers proved ahead
+// of time with zelsolve (WinnableDeals).
 class PlayHelper : public QObject {
   Q_OBJECT
 
@@ -65,6 +66,9 @@ class PlayHelper : public QObject {
   void TakeDeal();
   void ShowStanding();
   void FocusHint();
+  // With Winnable deals only set for the game on the table: proves the next deals winnable in
+  // the background while nothing else is searched (PlayAdvisor::SearchAhead).
+  void SearchAhead();
   std::optional<uint32_t> ChooseDeal(uint32_t limit);
   CardGame* Game() const;
 

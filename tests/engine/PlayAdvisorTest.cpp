@@ -235,4 +235,25 @@ TEST(PlayAdvisor, ProvesADealWinnable) {
             std::nullopt);
 }
 
+TEST(PlayAdvisor, ProvesTheNextDealsInTheBackgroundWhenNothingElseIsSearched) {
+  Owner owner;
+  PlayAdvisor advisor(owner.Post());
+  advisor.SetDeal(&FreeCellRules(), FreeCell().DealFor(100001, 0));
+  advisor.SearchInBackground();
+  advisor.SearchAhead(FreeCell(), 0, 7, 1'000'000);  // the verdict first: nothing happens
+  owner.Settle(advisor);
+  EXPECT_EQ(advisor.CountAhead(FreeCell(), 0), 0u);
+  for (size_t i = 0; i < PlayAdvisor::kAheadNumbers + 1; ++i) {
+    advisor.SearchAhead(FreeCell(), 0, uint32_t(7 + i), 1'000'000);
+    owner.Settle(advisor);
+  }
+  EXPECT_EQ(advisor.CountAhead(FreeCell(), 0), PlayAdvisor::kAheadNumbers);
+  EXPECT_EQ(advisor.CountAhead(FreeCell(), 1), 0u) << "kept per level";
+  const std::optional<uint32_t> number = advisor.TakeAhead(FreeCell(), 0);
+  ASSERT_TRUE(number);
+  solver::Solver solver(FreeCellRules());
+  EXPECT_EQ(solver.Solve(FreeCell().DealFor(*number, 0)).verdict, solver::Verdict::Won);
+  EXPECT_EQ(advisor.CountAhead(FreeCell(), 0), PlayAdvisor::kAheadNumbers - 1);
+}
+
 }  // namespace

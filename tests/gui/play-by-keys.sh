@@ -33,7 +33,7 @@ start_xvfb 32 60
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$XDG_CONFIG_HOME/ZelSoftware"
-printf '[General]\nFirstRun=0\nGame=%s\nResumeGame=false\n\n[Games]\nSpider\\Level=%s\nDiplomat\\Level=%s\n' \
+printf '[General]\nFirstRun=0\nGame=%s\nResumeGame=false\nAnimations=false\n\n[Games]\nSpider\\Level=%s\nDiplomat\\Level=%s\n' \
   "$type" "$level" "$level" >"$XDG_CONFIG_HOME/ZelSoftware/ZelSolitaire.conf"
 export ZEL_UPDATE_URL="http://127.0.0.1:9/updates.txt"
 unset QT_QPA_PLATFORM
@@ -43,19 +43,32 @@ program_pid=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Zel Solitaire$' | head -n 1)"
 [ -n "$window" ] || fail "no window titled \"Zel Solitaire\""
 sleep 1
-# A game with levels asks first: the stored level is the preset.
-xdotool key Return
-sleep 0.5
 shot() { import -window root "$out/$1.png"; }
+# Without a window manager the keys go where the focus is put.
+focus() { # focus NAME-PATTERN: the newest window of that name takes the keys
+  local w
+  w="$(timeout 5 xdotool search --sync --onlyvisible --name "$1" | tail -n 1)"
+  [ -n "$w" ] && xdotool windowfocus --sync "$w"
+}
+# A game with levels asks first: the stored level is the preset.
+if [ "$type" = 2 ] || [ "$type" = 5 ]; then
+  focus ' - Zel Solitaire$' && xdotool key Return
+  sleep 0.5
+fi
+focus '^Zel Solitaire$'
 
 # Select deal, by keys.
 xdotool key ctrl+g
-sleep 0.5
+focus '^Select deal' || fail "no Select deal window"
 xdotool key ctrl+a
 xdotool type --delay 50 "$deal"
 xdotool key Return
 sleep 0.5
-xdotool key Return  # the level again, for a game with levels
+if [ "$type" = 2 ] || [ "$type" = 5 ]; then
+  focus ' - Zel Solitaire$' && xdotool key Return  # the level again
+  sleep 0.5
+fi
+focus '^Zel Solitaire$'
 sleep 6             # the background verdict
 shot start
 xdotool key Right
@@ -72,9 +85,9 @@ shot hint-target
 won=""
 for i in $(seq 1 600); do
   xdotool key space
-  sleep 0.05
+  sleep 0.15
   if [ "$i" = 20 ]; then shot middle; fi
-  if xdotool search --name '^Congratulations' >/dev/null 2>&1; then won=$i; break; fi
+  if xdotool search --onlyvisible --name '^Congratulations' >/dev/null 2>&1; then won=$i; break; fi
   xdotool key h
   sleep 0.05
 done

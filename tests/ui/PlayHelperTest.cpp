@@ -148,7 +148,9 @@ TEST_F(PlayHelperTest, WinnableDealsOnlyDealsProvedNumbersPerGame) {
     const model::Position start = model::GameNamed("Free Cell")->DealFor(game.GetDealNumber(), 0);
     const std::vector<uint32_t> known = WinnableDeals::Numbers("Free Cell", 0);
     if (std::binary_search(known.begin(), known.end(), game.GetDealNumber())) continue;
-    solver::Solver solver(*game.GetRules());
+    solver::Limits limits;
+    limits.maxStates = PlayAdvisor::kVerdictStates;
+    solver::Solver solver(*game.GetRules(), limits);
     EXPECT_EQ(solver.Solve(start).verdict, solver::Verdict::Won) << game.GetDealNumber();
   }
   // Select deal still deals any number.

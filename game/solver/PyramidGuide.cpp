@@ -62,7 +62,6 @@ bool CanMatch(const std::array<uint8_t, kSuitsPerValue>& allowed, int i, int cou
   return false;
 }
 
-
 // A relaxed Pyramid in which every card of the stock and the waste is in reach at any time:
 // a position is the pyramid cards left (a bit per pile) and how many stock and waste cards of
 // each value are left. Kings leave first (they pair with nothing and only cover cards).
@@ -75,15 +74,21 @@ class RelaxedPyramid {
         if (value_[size_t(pile)] != model::kKing) start_ |= uint32_t(1) << pile;
       }
     for (const int pile : {P::kStock, P::kWaste})
-      for (const model::CardId card : position.Pile(pile))
-        if (card.Value() != model::kKing) stock_ += uint64_t(1) << kStockShift * (card.Value() - 1);
+      for (const model::CardId card : position.Pile(pile)) {
+        if (card.Value() == model::kKing) continue;
+        if (Count(stock_, card.Value()) == int(kStockMask)) {
+          dealt_ = false;  // more copies of a card than a deck holds: nothing is proved
+          return;
+        }
+        stock_ += uint64_t(1) << kStockShift * (card.Value() - 1);
+      }
   }
 
   // Whether the relaxed game cannot be won: true only when every line of it was searched
   // within `maxPositions`.
   bool Lost(size_t maxPositions) {
     maxPositions_ = maxPositions;
-    return !Wins(start_, stock_) && !full_;
+    return dealt_ && !Wins(start_, stock_) && !full_;
   }
 
  private:
@@ -128,6 +133,7 @@ class RelaxedPyramid {
   uint64_t stock_ = 0;
   size_t maxPositions_ = 0;
   bool full_ = false;
+  bool dealt_ = true;
   std::unordered_set<uint64_t> seen_;
 };
 

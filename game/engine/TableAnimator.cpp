@@ -138,6 +138,8 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
   // after another, the lowest value first; everything else starts at once.
   std::map<std::pair<int, int>, std::vector<size_t>> foundationGroups;  // (from, to) -> flights
   bool othersMove = false;
+  std::vector<int> sources;       // per flight, the cell it comes from
+  std::vector<int> destinations;  // and the cell it goes to
   for (int i = 0; i < table.GetWrapperCount() && size_t(i) < drawn_.size(); ++i) {
     CardWrapper& w = table.GetWrapperAt(i);
     const Drawn& was = drawn_[size_t(i)];
@@ -158,6 +160,8 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
     flight.vanish = vanish;
     flights_.push_back(flight);
     const int to = CellIndexOf(table, w.GetCell());
+    sources.push_back(was.cell);
+    destinations.push_back(to);
     if (RoleOf(table, to) == model::PileRole::Foundation) {
       foundationGroups[{was.cell, to}].push_back(flights_.size() - 1);
     } else {
@@ -180,6 +184,23 @@ void TableAnimator::StartFlights(GameTable& table, int64_t now) {
   flights_ = std::move(sorted);
   for (auto& [key, members] : foundationGroups)
     for (size_t& k : members) k = placeOf[k];
+  // One card from one pile onto each of several piles (a row dealt from the stock): one pile
+  // after another, as a hand deals.
+  const bool oneSource =
+      std::all_of(sources.begin(), sources.end(), [&](int c) { return c == sources.front(); });
+  std::vector<int> targets = destinations;
+  std::sort(targets.begin(), targets.end());
+  const bool eachOnce = std::adjacent_find(targets.begin(), targets.end()) == targets.end();
+  if (foundationGroups.empty() && oneSource && eachOnce && targets.size() >= kMinDealtRow) {
+    const int64_t step = std::min(kRowStepMs, kMaxStaggerMs / int64_t(targets.size() - 1));
+    for (size_t k = 0; k < order.size(); ++k) {
+      const int to = destinations[order[k]];
+      const auto rank = std::lower_bound(targets.begin(), targets.end(), to) - targets.begin();
+      flights_[k].start = now + int64_t(rank) * step;
+      flights_[k].dealt = true;  // the pile shows what lies under it until then
+    }
+    return;
+  }
   if (foundationGroups.size() + (othersMove ? 1 : 0) < 2) return;
   std::vector<std::pair<int, std::vector<size_t>>> groups;  // (lowest value, flights)
   for (auto& [key, members] : foundationGroups) {

@@ -50,6 +50,10 @@ class TableAnimator {
   // apart, all of them within kMaxStaggerMs.
   static constexpr int64_t kStaggerMs = 70;
   static constexpr int64_t kMaxStaggerMs = 420;
+  // A card onto each of at least kMinDealtRow piles from one pile (Spider's row from the
+  // stock) goes pile after pile, this far apart (within kMaxStaggerMs).
+  static constexpr size_t kMinDealtRow = 3;
+  static constexpr int64_t kRowStepMs = 30;
 
   // How the next Compose treats the cards whose places changed.
   enum class ComposeMode {

@@ -226,6 +226,27 @@ TEST_F(PyramidAnimation, ARemovedCardFliesOffTheTopAndVanishes) {
   EXPECT_TRUE(shown == table.GetOffscreen()) << "gone at the end";
 }
 
+class SpiderAnimation : public position::GameFixture<Spider> {};
+
+TEST_F(SpiderAnimation, ARowFromTheStockIsDealtColumnAfterColumn) {
+  TableAnimator animator;
+  animator.SetEnabled(true);
+  animator.RecordDrawn(table);
+  Bitmap resting;
+  std::vector<Rect> dirty;
+  position::ClickOn(table, Top(Spider::kStock));
+  CardWrapper& first = Top(Spider::kFirstColumn);
+  CardWrapper& last = Top(Spider::kLastColumn);
+  const auto stock = animator.DrawnAt(&last);
+  ASSERT_TRUE(animator.Compose(table, resting, 0, TableAnimator::ComposeMode::Glide, false));
+  animator.Step(table, resting, TableAnimator::kRowStepMs, dirty);
+  EXPECT_NE(animator.DrawnAt(&first), stock) << "the first column's card is on its way";
+  EXPECT_EQ(animator.DrawnAt(&last), stock) << "the last column's card waits in the stock";
+  EXPECT_FALSE(animator.Step(table, resting,
+                             TableAnimator::kMaxStaggerMs + TableAnimator::kMaxGlideMs, dirty));
+  EXPECT_EQ(animator.DrawnAt(&last), PlaceOf(last));
+}
+
 // Whatever a move does in any game, the last frame of its glides (reached by the clock or by
 // Finish) shows exactly the table a full compose shows, and so does a frame in between once
 // finished: seeded deals played by random legal moves of the model.

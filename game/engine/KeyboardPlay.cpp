@@ -197,11 +197,15 @@ void KeyboardPlay::PutDown() {
   const model::Move move = model::Move::Cards(held_.pile, held_.index, focus_.pile);
   const model::Position before = game.GetPosition();
   game.CountPlayed();
+  // Let go before the move: a move that wins asks its question (and paints the table) before
+  // it returns.
+  const Place held = held_;
+  held_ = {};
   const model::Verdict verdict = game.KeyboardMove(move);
   if (verdict) {
-    held_ = {};
     focus_.index = table_.GetCell(focus_.pile).GetCount() - 1;
   } else {
+    held_ = held;
     Announce(tabletext::DescribeRefusal(*game.GetRules(), before, move, verdict.message));
   }
 }

@@ -5,7 +5,12 @@
 # again and again until the game says "Congratulations". Screenshots of the focus frame and the
 # hint's frames are kept in OUTDIR.
 #
-#   play-by-keys.sh PATH/TO/ZelSolitaire GAME-TYPE LEVEL DEAL OUTDIR
+#   play-by-keys.sh PATH/TO/ZelSolitaire GAME-TYPE LEVEL DEAL OUTDIR [ZELSOLVE]
+#
+# With ZELSOLVE, the solution that `zelsolve --show DEAL` prints (with the game's own bounds, so
+# that it is the line the game's hints follow) says which keys each move takes: Tab for the
+# stock's own moves (turn, recycle, deal, close: in Pyramid, Space on the stock's top card
+# chooses it for a pair), H Space for a king that leaves alone, H Space H Space for the others.
 #
 # GAME-TYPE is the "Game type" menu's order (0 Klondike ... 5 Diplomat). Not part of the test
 # suite: it takes a minute or more per game.
@@ -15,6 +20,7 @@ type=$2
 level=$3
 deal=$4
 out=$5
+zelsolve=${6:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$out"
 work="$(mktemp -d)"
@@ -83,6 +89,30 @@ sleep 0.3
 shot hint-target
 
 won=""
+if [ -n "$zelsolve" ]; then
+  names=("Klondike" "Free Cell" "Spider" "Monte Carlo" "Pyramid" "Diplomat")
+  "$zelsolve" --game "${names[$type]}" --level "$level" --show "$deal" --max-states 6000000 \
+    --max-ms 5000 | grep -v '^#' >"$work/line.txt"
+  xdotool key Escape  # the cards the first hint's Space took, back: the line starts afresh
+  sleep 0.2
+  n=0
+  while read -r move; do
+    n=$((n + 1))
+    case "$move" in
+      turn* | recycle* | deal* | close*) xdotool key Tab ;;
+      remove*) xdotool key h; sleep 0.1; xdotool key space ;;
+      *) xdotool key h; sleep 0.1; xdotool key space; sleep 0.1; xdotool key h; sleep 0.1; xdotool key space ;;
+    esac
+    sleep 0.15
+    if [ "$n" = 20 ]; then shot middle; fi
+  done <"$work/line.txt"
+  sleep 1
+  xdotool search --onlyvisible --name '^Congratulations' >/dev/null 2>&1 && won=$n
+  shot end
+  [ -n "$won" ] || fail "no win after the $n moves of the solution"
+  echo "won after the $n moves of the solution"
+  exit 0
+fi
 for i in $(seq 1 600); do
   xdotool key space
   sleep 0.15

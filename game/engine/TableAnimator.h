@@ -17,8 +17,8 @@ class GameTable;
 // refused drop back to its pile, a double-click's card to its foundation, the game's own
 // moves, an undo; a card that goes to a pile that hides it (wfHidden) glides there and
 // vanishes, and one that goes to a pile never shown (a game's removed cards) flies off the
-// top edge of the table. A new deal (ExpectDeal) flies every card from the stock to its place, and
-// Celebrate lets the cards of a won game cascade off their piles.
+// top edge of the table. A new deal (ExpectDeal) flies every card from the stock to its
+// place, and Celebrate lets the cards of a won game cascade off their piles.
 //
 // Time is a number of milliseconds that the caller passes in (any monotonic clock, or a
 // test's own); nothing here reads a clock or sets a timer. Between frames the host calls Step
@@ -29,8 +29,8 @@ class GameTable;
 // Frames: the first frame of a glide composes the table once without the gliding cards into
 // the host's resting layer (a bitmap the host keeps, shared with its drag steps); every later
 // frame copies back from it only the areas the gliding cards leave and draws them at their
-// new places. The final frame draws them at their places, where a full compose would draw
-// them (gliding cards end on top of their piles).
+// new places, in the table's drawing order. The final frame draws them at their places, as a
+// full compose would (gliding cards end on top of their piles).
 //
 // Switched off (SetEnabled(false), the default), Compose is GameTable::Paint and nothing moves.
 class TableAnimator {

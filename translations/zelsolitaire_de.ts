@@ -4,6 +4,30 @@
 <context>
     <name>PlayHelper</name>
     <message>
+        <source>Hint: pair the %1 with the %2</source>
+        <translation>Hinweis: %1 mit %2 paaren</translation>
+    </message>
+    <message>
+        <source>Hint: remove the %1</source>
+        <translation>Hinweis: %1 ablegen</translation>
+    </message>
+    <message>
+        <source>Hint: turn the stock</source>
+        <translation>Hinweis: den Talon aufdecken</translation>
+    </message>
+    <message>
+        <source>Hint: turn the waste back</source>
+        <translation>Hinweis: den Abwurfstapel zurückdrehen</translation>
+    </message>
+    <message>
+        <source>Hint: deal a row</source>
+        <translation>Hinweis: eine Reihe austeilen</translation>
+    </message>
+    <message>
+        <source>Hint: close up the layout</source>
+        <translation>Hinweis: die Auslage aufrücken</translation>
+    </message>
+    <message>
         <source>Winnable</source>
         <translation>Gewinnbar</translation>
     </message>

@@ -112,11 +112,9 @@ void PlayHelper::ShowHint() {
     table_.ShowStatus(tr("No move is possible.").toStdString());
     return;
   }
-  const QString said = QString::fromStdString(
-      tabletext::DescribeMove(*game->GetRules(), game->GetPosition(), *move));
   game->ShowHint(*move);
   FocusHint();
-  table_.ShowStatus(tr("Hint: %1").arg(said).toStdString());
+  table_.ShowStatus(HintText(*game, *move).toStdString());
 }
 
 void PlayHelper::FocusHint() {
@@ -186,4 +184,29 @@ void PlayHelper::SearchAhead() {
   GameTable& table = table_.GetTable();
   const uint32_t limit = info->RandomDealLimit();
   advisor_.SearchAhead(*info, game->GetDealLevel(), table.DrawDealNumber(limit), limit);
+}
+
+QString PlayHelper::HintText(const CardGame& game, const model::Move& move) {
+  const model::Position& position = game.GetPosition();
+  const auto top = [&](int pile) {
+    return QString::fromStdString(tabletext::CardText(position.Top(pile)));
+  };
+  switch (move.kind) {
+    case model::MoveKind::RemovePair:
+      return tr("Hint: pair the %1 with the %2").arg(top(move.from), top(move.to));
+    case model::MoveKind::RemoveOne:
+      return tr("Hint: remove the %1").arg(top(move.from));
+    case model::MoveKind::TurnStock:
+      return tr("Hint: turn the stock");
+    case model::MoveKind::RecycleWaste:
+      return tr("Hint: turn the waste back");
+    case model::MoveKind::DealRow:
+      return tr("Hint: deal a row");
+    case model::MoveKind::CloseUp:
+      return tr("Hint: close up the layout");
+    case model::MoveKind::Cards:
+      break;
+  }
+  return tr("Hint: %1").arg(QString::fromStdString(
+      tabletext::DescribeMove(*game.GetRules(), position, move)));
 }

@@ -52,6 +52,9 @@ class PlayHelper : public QObject {
   bool IsWinnableOnlyNow() const;
   void SetWinnableOnlyNow(bool on);
 
+  // The status text of a hint: "Hint: 7 of Hearts to column 5", "Hint: pair the 8 of Clubs with
+  // the 5 of Hearts", "Hint: turn the stock" ...
+  static QString HintText(const CardGame& game, const model::Move& move);
   // The panel's text for a standing (empty for Unknown).
   static QString StandingText(PlayAdvisor::Standing standing);
   PlayAdvisor& GetAdvisor() { return advisor_; }

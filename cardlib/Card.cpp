@@ -68,6 +68,7 @@ bool Card::LoadPicture(const std::string& fileName) {
     case PictureKind::Unknown:
       break;
   }
+  jpegBest_ = false;
   if (kind == PictureKind::Jpeg) {
     jpeg_ = std::move(bytes);
   } else {
@@ -102,15 +103,13 @@ void Card::CropImage(int x, int y, int width, int height) {
   jpegDecoded_ = true;
 }
 
-void Card::ScaleImageLater(int width, int height) {
+void Card::ScaleImageLater(int width, int height, Painter painter) {
   pendingWidth_ = width;
   pendingHeight_ = height;
+  pendingPainter_ = std::move(painter);
   scalePending_ = true;
-}
-
-void Card::SetScaledImage(const Bitmap& scaled) {
-  scalePending_ = false;
-  scaled_ = scaled;
+  // A card with a picture makes its scaled bitmap anew from it; the old one is not kept.
+  if (!original_.IsEmpty() || !jpegDecoded_) scaled_ = Bitmap();
 }
 
 void Card::ScalePending() const {
@@ -119,7 +118,11 @@ void Card::ScalePending() const {
   // accessor changes no constant.
   auto* self = const_cast<Card*>(this);
   self->scalePending_ = false;
-  self->ScaleImage(pendingWidth_, pendingHeight_);
+  const Painter painter = std::move(self->pendingPainter_);
+  self->pendingPainter_ = nullptr;
+  Bitmap drawn;
+  if (painter && painter(*this, pendingWidth_, pendingHeight_, drawn)) self->scaled_ = drawn;
+  else self->ScaleImage(pendingWidth_, pendingHeight_);
 }
 
 void Card::ScaleImage(int width, int height) {
@@ -137,7 +140,7 @@ const Bitmap& Card::GetBitmap() {
   if (!jpegDecoded_) {
     // The stream was decoded once when it was loaded, so this only fails if memory ran out.
     Bitmap decoded;
-    if (!JpegCodec::Decode(jpeg_, JpegMode::Fast, decoded)) decoded.Clear();
+    if (!JpegCodec::Decode(jpeg_, jpegBest_ ? JpegMode::Best : JpegMode::Fast, decoded)) decoded.Clear();
     original_ = decoded;
     jpegDecoded_ = true;
   }
@@ -204,7 +207,14 @@ bool Card::LoadRecord(const Record& record) {
     if (!record.picture.empty()) {
       Bitmap picture;
       if (!JpegCodec::Decode(record.picture, JpegMode::Best, picture)) return false;
+      std::vector<uint8_t> stream(record.picture.begin(), record.picture.end());
       SetImage(picture);
+      // Shown as decoded until the deck is first resized; the loaded picture comes back from
+      // the stream when a card is scaled.
+      jpeg_ = std::move(stream);
+      jpegBest_ = true;
+      jpegDecoded_ = false;
+      original_ = Bitmap();
     }
   } catch (const std::bad_alloc&) {
     return false;  // the card changes only once the picture has been decoded
@@ -268,11 +278,13 @@ void Card::TakeContentsFrom(Card& other) {
   if (&other == this) return;
   jpeg_ = other.jpeg_;
   jpegDecoded_ = other.jpegDecoded_;
+  jpegBest_ = other.jpegBest_;
   original_ = other.original_;
   scaled_ = other.scaled_;
   pendingWidth_ = other.pendingWidth_;
   pendingHeight_ = other.pendingHeight_;
   scalePending_ = other.scalePending_;
+  pendingPainter_ = other.pendingPainter_;
   value_ = other.value_;
   suit_ = other.suit_;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Bitmap.h"
+
+#include <functional>
 #include "JpegCodec.h"
 
 class ByteReader;
@@ -37,13 +39,14 @@ class Card {
   // Makes the scaled bitmap from the loaded picture at width x height: a copy when the size
   // is already right, else BilinearFilter. A card without a picture is left as it is.
   void ScaleImage(int width, int height);
+  // Draws the card's picture at width x height into `out` (a painter that draws a deck at
+  // any size); false when it has no picture for the card, which is then scaled instead.
+  using Painter = std::function<bool(const Card& card, int width, int height, Bitmap& out)>;
   // ScaleImage(width, height) when the scaled bitmap is next needed (GetScaledBitmap,
   // PaintTo, CropImage, DropOriginal), not before: a deck rescales only the cards it shows.
-  // Loading or setting a picture cancels it.
-  void ScaleImageLater(int width, int height);
-  // Makes `scaled` the scaled bitmap as it is (a picture drawn at the card's size by its
-  // painter), in place of a pending ScaleImageLater; the loaded picture stays.
-  void SetScaledImage(const Bitmap& scaled);
+  // With a `painter`, the picture is drawn by it instead where it can. The bitmap of the old
+  // size goes at once. Loading or setting a picture cancels it.
+  void ScaleImageLater(int width, int height, Painter painter = nullptr);
   // The loaded picture as a 32-bit bitmap (a JPEG is decoded once and kept), owned by the
   // card and valid until the next call that replaces the card's images.
   const Bitmap& GetBitmap();
@@ -117,12 +120,17 @@ class Card {
   // The loaded picture: `original` is the plain bitmap, or the decoded form of `jpeg`.
   std::vector<uint8_t> jpeg_;  // encoded stream when the picture came from a JPEG file
   bool jpegDecoded_ = true;
+  // The stream is a deck file's record, decoded in the best mode (a picture file: fast). A
+  // record's picture is decoded again from its stream when it is first needed, so a deck
+  // keeps only the pictures of the cards it scales.
+  bool jpegBest_ = false;
   Bitmap original_;
   // What ScaleImageLater asked for; the scaled bitmap is made on first use (from const
   // accessors too, so it and the loaded picture change behind them).
   int pendingWidth_ = 0;
   int pendingHeight_ = 0;
   bool scalePending_ = false;
+  Painter pendingPainter_;
   Bitmap scaled_;
   uint8_t value_ = 0;
   CardSuit suit_ = Clubs;

@@ -220,6 +220,14 @@ void Deck::Resize(int width, int height) {
   for (Card& placeholder : placeholders_) placeholder.ScaleImageLater(width, height);
 }
 
+void Deck::Repaint(int width, int height, const Card::Painter& painter) {
+  width_ = uint16_t(std::clamp(width, 0, 0xFFFF));
+  height_ = uint16_t(std::clamp(height, 0, 0xFFFF));
+  back_.ScaleImageLater(width, height, painter);
+  for (Card& face : cards_) face.ScaleImageLater(width, height, painter);
+  for (Card& placeholder : placeholders_) placeholder.ScaleImageLater(width, height, painter);
+}
+
 Card* Deck::GetCard(int index) {
   return index >= 0 && index < kFaceCount ? &cards_[size_t(index)] : nullptr;
 }

@@ -69,6 +69,9 @@ class Deck {
   // Rescales all 57 cards to width x height unless that is already the deck's size, each
   // when it is next drawn or read (Card::ScaleImageLater).
   void Resize(int width, int height);
+  // Resize to width x height (even at the deck's size), each picture drawn by `painter` where
+  // it draws one (Card::ScaleImageLater), when it is next drawn or read.
+  void Repaint(int width, int height, const Card::Painter& painter);
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
 

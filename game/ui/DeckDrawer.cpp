@@ -1,7 +1,6 @@
 #include "DeckDrawer.h"
 
 #include "Bitmap.h"
-#include "Card.h"
 #include "CardPainter.h"
 #include "Deck.h"
 
@@ -20,17 +19,29 @@ Bitmap ToBitmap(const QImage& picture) {
   return bitmap;
 }
 
+const CardPainter& Painter() {
+  static const CardPainter painter(CardPainter::IndexFontFamily());
+  return painter;
+}
+
 }  // namespace
 
-void DeckDrawer::Draw(Deck& deck, int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  static const CardPainter painter(CardPainter::IndexFontFamily());
-  const QSize size(width, height);
-  deck.GetBack().SetScaledImage(ToBitmap(painter.Back(size)));
-  const Bitmap placeholder = ToBitmap(painter.Placeholder(size));
-  for (int k = 0; k < Deck::kPlaceholderCount; ++k) deck.GetPlaceholder(k)->SetScaledImage(placeholder);
-  for (int i = 0; i < Deck::kFaceCount; ++i) {
-    Card* card = deck.GetCard(i);
-    card->SetScaledImage(ToBitmap(painter.Face(card->GetValue(), card->GetSuit(), size)));
-  }
+Card::Painter DeckDrawer::PainterFor(Deck& deck) {
+  return [&deck](const Card& card, int width, int height, Bitmap& out) {
+    if (width <= 0 || height <= 0) return false;
+    const QSize size(width, height);
+    if (&card == &deck.GetBack()) {
+      out = ToBitmap(Painter().Back(size));
+      return true;
+    }
+    for (int k = 0; k < Deck::kPlaceholderCount; ++k) {
+      if (&card == deck.GetPlaceholder(k)) {
+        out = ToBitmap(Painter().Placeholder(size));
+        return true;
+      }
+    }
+    if (card.GetValue() < 1 || card.GetValue() > 13) return false;
+    out = ToBitmap(Painter().Face(card.GetValue(), card.GetSuit(), size));
+    return true;
+  };
 }

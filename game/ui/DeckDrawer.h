@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Card.h"
+
 class Deck;
 
 // Draws the default deck, Fernhollow, at the exact size of the table's cards with the painter
@@ -7,8 +9,8 @@ class Deck;
 // pictures: sharp at any size. Needs a QGuiApplication (fonts).
 class DeckDrawer {
  public:
-  // Makes every picture of `deck` (which holds the default deck) width x height by drawing
-  // it: each face as its value and suit say, the back and the four placeholders. The loaded
-  // pictures stay, so the next Deck::Resize scales from them as before.
-  static void Draw(Deck& deck, int width, int height);
+  // A painter for Deck::Repaint that draws the pictures of `deck`, which holds the default
+  // deck: each face as its value and suit say, its back and its four placeholders. `deck`
+  // must outlive the painter.
+  static Card::Painter PainterFor(Deck& deck);
 };

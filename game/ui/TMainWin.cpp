@@ -118,6 +118,7 @@ TMainWin::TMainWin(const QString& dataFolder, QWidget* parent)
   connect(table_, &TableWidget::TableResized, this, &TMainWin::FitWindowToTable);
   connect(table_, &TableWidget::UndoStateChanged, this, &TMainWin::UpdateUndoItems);
   connect(table_, &TableWidget::CardsResized, this, &TMainWin::SharpenDeckLater);
+  connect(table_, &TableWidget::FirstDealPainted, this, [this] { tableShown_ = true; });
   sharpenTimer_.setSingleShot(true);
   sharpenTimer_.setInterval(kSharpenDelayMs);
   connect(&sharpenTimer_, &QTimer::timeout, this, &TMainWin::SharpenDeck);
@@ -624,8 +625,12 @@ void TMainWin::SharpenDeckLater() {
   const TableFit::CardSize card{table.GetCardWidth(), table.GetCardHeight()};
   const bool preset = std::find(TableFit::kPresets.begin(), TableFit::kPresets.end(), card) !=
                       TableFit::kPresets.end();
-  if (deckPath_ == kDefaultDeckPath && !preset) sharpenTimer_.start();
-  else sharpenTimer_.stop();
+  sharpenTimer_.stop();
+  if (deckPath_ != kDefaultDeckPath || preset) return;
+  // Before the first deal is shown no one watches the window take its size: drawn at once,
+  // the pictures are never scaled first.
+  if (tableShown_) sharpenTimer_.start();
+  else SharpenDeck();
 }
 
 void TMainWin::SharpenDeck() {
@@ -634,7 +639,7 @@ void TMainWin::SharpenDeck() {
       deck_->GetHeight() != table.GetCardHeight()) {
     return;
   }
-  DeckDrawer::Draw(*deck_, table.GetCardWidth(), table.GetCardHeight());
+  deck_->Repaint(table.GetCardWidth(), table.GetCardHeight(), DeckDrawer::PainterFor(*deck_));
   table_->RequestRepaint();
 }
 

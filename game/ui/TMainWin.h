@@ -181,8 +181,9 @@ class TMainWin : public QMainWindow {
   void RememberWindowSize();
   // A card size chosen from the menu drops the sizes kept for every game type.
   void ForgetWindowSizes();
-  // The default deck at a card size outside the menu's is drawn at that size (DeckDrawer)
-  // once the size has stayed for kSharpenDelayMs; until then its pictures are scaled.
+  // The default deck at a card size outside the menu's is drawn at that size (DeckDrawer),
+  // each card when it is next shown, once the size has stayed for kSharpenDelayMs; until
+  // then its pictures are scaled.
   void SharpenDeckLater();
   void SharpenDeck();
   void FormShow();
@@ -237,5 +238,6 @@ class TMainWin : public QMainWindow {
   FormStorage* formStorage_ = nullptr;
   QTimer startTimer_;
   QTimer sharpenTimer_;
+  bool tableShown_ = false;  // the first dealt table has been painted
   bool shown_ = false;
 };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ByteReader.h"
+#include "Canvas.h"
 #include "Fixtures.h"
 
 namespace {
@@ -425,6 +426,43 @@ TEST(Deck, ResizeOnlyWhenTheSizeChanges) {
     EXPECT_EQ(CardAt(deck, i).GetScaledBitmap().GetHeight(), 130) << i;
     EXPECT_EQ(CardAt(deck, i).GetBitmap().GetWidth(), 8) << i;
   }
+}
+
+// A resize scales a card when it is first read or drawn, from its loaded picture; a painter
+// draws the cards it has pictures for, the others are scaled.
+TEST(Deck, ResizedAndRepaintedCardsAreMadeWhenFirstUsed) {
+  Deck deck;
+  ASSERT_TRUE(deck.LoadFromBytes(SmallDeckBytes()));  // 8 x 12 pictures
+  deck.Resize(16, 24);
+  const Bitmap& scaled = deck.GetCard(0)->GetScaledBitmap();
+  EXPECT_EQ(scaled.GetWidth(), 16);
+  EXPECT_EQ(scaled.GetPixel(0, 0), deck.GetCard(0)->GetBitmap().GetPixel(0, 0));
+
+  int painted = 0;
+  const Card* painterless = deck.GetCard(1);
+  deck.Repaint(20, 30, [&](const Card& card, int width, int height, Bitmap& out) {
+    ++painted;
+    if (&card == painterless) return false;
+    out = Bitmap(width, height, 0x123456);
+    return true;
+  });
+  EXPECT_EQ(painted, 0) << "nothing is drawn before it is used";
+  EXPECT_EQ(deck.GetWidth(), 20);
+  Bitmap target(40, 40);
+  Canvas canvas(target);
+  deck.GetCard(0)->PaintTo(canvas, 0, 0);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(target.GetPixel(19, 29), 0x123456u);
+  EXPECT_EQ(deck.GetCard(0)->GetScaledBitmap().GetWidth(), 20);
+  EXPECT_EQ(painted, 1) << "drawn once";
+  // No picture from the painter: scaled from the loaded picture.
+  EXPECT_EQ(deck.GetCard(1)->GetScaledBitmap().GetWidth(), 20);
+  EXPECT_EQ(deck.GetCard(1)->GetScaledBitmap().GetPixel(0, 0), deck.GetCard(1)->GetBitmap().GetPixel(0, 0));
+  EXPECT_EQ(painted, 2);
+  // Back to a size of its own: scaled again, the painter is not asked.
+  deck.Resize(8, 12);
+  EXPECT_EQ(deck.GetCard(0)->GetScaledBitmap().GetPixel(0, 0), deck.GetCard(0)->GetBitmap().GetPixel(0, 0));
+  EXPECT_EQ(painted, 2);
 }
 
 TEST(Deck, PointersToCardsSurviveLoading) {

@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -74,7 +75,9 @@ void UpdateCheck::Start(const QString& listUrl, const QString& product, int32_t 
   const unsigned generation = ++state->generation;
   state->running = true;
   state->tooLong = false;
-  if (!state->manager) state->manager = new QNetworkAccessManager();
+  // A child of the application, so that the application's end deletes it and joins its
+  // network thread before the process exits, even while a fetch is still under way.
+  if (!state->manager) state->manager = new QNetworkAccessManager(QCoreApplication::instance());
 
   // Hands the result over with nothing of `state` touched afterwards: the handler may drop
   // this check, start another one or destroy the UpdateCheck.

@@ -123,7 +123,12 @@ class ZelUpdateTest : public ::testing::Test {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir_.path());
     qunsetenv("ZEL_UPDATE_URL");
   }
-  void TearDown() override { qunsetenv("ZEL_UPDATE_URL"); }
+  void TearDown() override {
+    qunsetenv("ZEL_UPDATE_URL");
+    // The checks' network managers go now, joining their threads: a thread still connecting
+    // while the process exits crashes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   QTemporaryDir configDir_;
 };

@@ -119,7 +119,12 @@ bool TableAnimator::Compose(GameTable& table, Bitmap& resting, int64_t now, Comp
     for (Flight& f : flights_) f.wrapper->AddFlags(wfGliding);
     table.Paint();
     for (Flight& f : flights_) f.wrapper->ClearFlags(wfGliding);
-    resting = table.GetOffscreen();
+    // A copy into the layer's own memory: sharing the bitmap would make the first draw below
+    // allocate and copy the whole table anew.
+    const Bitmap& composed = std::as_const(table).GetOffscreen();
+    if (resting.GetWidth() != composed.GetWidth() || resting.GetHeight() != composed.GetHeight())
+      resting.ResizeForOverwrite(composed.GetWidth(), composed.GetHeight());
+    Canvas(resting).Draw(0, 0, composed);
     std::vector<Rect> ignored;
     DrawFlights(table, resting, now, ignored);
   }

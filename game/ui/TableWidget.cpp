@@ -1,6 +1,7 @@
 #include "TableWidget.h"
 
 #include "Canvas.h"
+#include "Card.h"
 #include "CardWrapper.h"
 #include "MessageHook.h"
 #include "GameRegistry.h"
@@ -458,7 +459,8 @@ void TableWidget::ComposeDragStep(const QRegion& dirty) {
   }
   Canvas frame(table_.GetOffscreen());
   const QRegion shown = dirty & QRect(0, 0, width, height);
-  for (const QRect& area : shown) {
+  // What the lifted cards cover opaquely is drawn over below: only the rest is restored.
+  for (const QRect& area : shown - OpaqueLiftedArea()) {
     frame.DrawPart(area.x(), area.y(), restingLayer_,
                    Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   }
@@ -585,6 +587,27 @@ QRect TableWidget::ToWidget(const QRect& area) const {
   const int right = int(std::ceil((area.right() + 1) / ratio));
   const int bottom = int(std::ceil((area.bottom() + 1) / ratio));
   return QRect(left, top, right - left, bottom - top);
+}
+
+QRegion TableWidget::OpaqueLiftedArea() const {
+  // As TableCell::Paint's moving pass chooses the cards it draws.
+  QRegion area;
+  for (int c = 0; c < table_.GetCellCount(); ++c) {
+    const TableCell& cell = table_.GetCell(c);
+    if (cell.GetStyle() == TableCell::kStyleHidden) continue;
+    for (int i = 0; i < cell.GetCount(); ++i) {
+      const CardWrapper& wrapper = *cell.GetWrapper(i);
+      if (!wrapper.IsMoving() || wrapper.HasFlags(wfHidden | wfGliding) ||
+          !wrapper.GetFrontUp() || !wrapper.GetCard()) {
+        continue;
+      }
+      const Bitmap& picture = std::as_const(*wrapper.GetCard()).GetScaledBitmap();
+      if (picture.GetWidth() != wrapper.GetWidth() || picture.GetHeight() != wrapper.GetHeight())
+        continue;
+      area += QRect(wrapper.GetLeft(), wrapper.GetTop(), wrapper.GetWidth(), wrapper.GetHeight());
+    }
+  }
+  return area;
 }
 
 QRect TableWidget::MovingArea() const {

@@ -38,10 +38,11 @@ class QEventLoop;
 // Drag steps take a shorter way with the same result: at the first step of a drag the cards
 // that stay put are composed once into a layer of their own (the resting pass of every cell, as
 // GameTable::Paint does it); each step then restores, in the table's own bitmap, only the area
-// that the lifted cards left from that layer, draws the moving pass over it, and shows just the
-// area they left and entered (one rectangle when the two overlap enough, else two). The layer
-// keeps its memory between drags while the table keeps its size. While cards are dragged, the
-// pile that would take them (CardGame::DropTargetCell) is framed, and they cast a soft shadow.
+// that the lifted cards left from that layer (less what their faces cover again), draws the
+// moving pass over it, and shows just the area they left and entered (one rectangle
+// when the two overlap enough, else two). The layer keeps its memory between drags while the
+// table keeps its size. While cards are dragged, the pile that would take them
+// (CardGame::DropTargetCell) is framed, and they cast a soft shadow.
 //
 // Animations (TableAnimator, off until SetAnimationsEnabled): composing the table starts the
 // glides of the cards whose places changed, and a timer draws their frames, each showing only
@@ -184,6 +185,8 @@ class TableWidget : public QWidget, public TableHost {
   void SendAccessibleEvent(QAccessibleEvent& event);
   // The union of the lifted cards' rectangles (table pixels), empty when none is lifted.
   QRect MovingArea() const;
+  // Where the moving pass draws a lifted card's whole face (an opaque copy of its picture).
+  QRegion OpaqueLiftedArea() const;
   // Between the table's pixels (device pixels) and the widget's.
   QPoint ToTable(const QPointF& at) const;
   QRect ToWidget(const QRect& area) const;

@@ -2,8 +2,10 @@
 # CPU cost of one drag, for the program and the X server together, against Aisleriot's
 # Klondike: press on the top card of the last column, 100 small moves at about 60 Hz (one
 # xdotool client), release. CPU is summed over all threads from /proc/PID/task/*/schedstat.
-# With NODRAG=1 the same pointer moves run without a press: the cost every program pays for
-# the motion events alone. Not part of the test suite: needs aisleriot.
+# Each program is measured only once it has gone idle after its start (a slow start on a busy
+# machine would otherwise count). With NODRAG=1 the same pointer moves run without a press: the
+# cost every program pays for the motion events alone. The last lines give, per size, the
+# medians over the runs and their ratio. Not part of the test suite: needs aisleriot.
 #
 #   DISPLAY=:61 tests/gui/perf/dragcost.sh build/bin/ZelSolitaire [RUNS]
 set -u
@@ -19,12 +21,22 @@ cpu_ns() {
   for t in /proc/$1/task/*/schedstat; do read -r a b c <"$t"; sum=$((sum + a)); done
   echo $sum
 }
+# Waits (at most 15 s) until the process used less than 3 ms of CPU in 0.25 s.
+settle() {
+  local before after i
+  for i in $(seq 60); do
+    before=$(cpu_ns "$1"); sleep 0.25; after=$(cpu_ns "$1")
+    [ $((after - before)) -lt 3000000 ] && return
+  done
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 one() { # name x y command...
   local name=$1 x=$2 y=$3 i
   shift 3
   "$@" >/dev/null 2>&1 &
   local pid=$!
-  sleep 2.5
+  sleep 1
+  settle $pid
   xdotool mousemove "$x" "$y"
   sleep 0.2
   local p0 x0 p1 x1 args=()
@@ -36,7 +48,7 @@ one() { # name x y command...
   sleep 0.3
   p1=$(cpu_ns $pid); x1=$(cpu_ns "$xserver")
   kill $pid; wait $pid 2>/dev/null
-  echo "$name program_ms=$(((p1 - p0) / 1000000)) xserver_ms=$(((x1 - x0) / 1000000)) total_ms=$(((p1 - p0 + x1 - x0) / 1000000))"
+  echo "$name program_ms=$(((p1 - p0) / 1000000)) xserver_ms=$(((x1 - x0) / 1000000)) total_ms=$(((p1 - p0 + x1 - x0) / 1000000))" | tee -a "$work/results"
 }
 for size in 88x130 176x260; do
   if [ $size = 88x130 ]; then
@@ -54,4 +66,9 @@ for size in 88x130 176x260; do
     printf '[org/gnome/solitaire/window-state]\nwidth=%s\nheight=%s\n' "$sw" "$sh" >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
     one "sol $size" $sx $sy /usr/games/sol --variation klondike
   done
+done
+for size in 88x130 176x260; do
+  z=$(grep "^zel $size " "$work/results" | sed 's/.*total_ms=//' | median)
+  a=$(grep "^sol $size " "$work/results" | sed 's/.*total_ms=//' | median)
+  echo "median $size zel_ms=$z sol_ms=$a ratio=$(awk -v z="$z" -v a="$a" 'BEGIN { printf "%.2f", z / a }')"
 done

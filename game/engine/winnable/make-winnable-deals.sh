@@ -23,10 +23,10 @@ trap 'rm -f "$tmp" "$tmp.won"' EXIT
   echo "// deal numbers proved winnable, by game and level. Do not edit by hand."
 } >"$tmp"
 
-for spec in "Klondike:0" "Free Cell:0" "Spider:0" "Spider:1" "Spider:2" "Monte Carlo:0" \
+for entry in "Klondike:0" "Free Cell:0" "Spider:0" "Spider:1" "Spider:2" "Monte Carlo:0" \
             "Pyramid:0" "Diplomat:0" "Diplomat:1"; do
-  game=${spec%:*}
-  level=${spec#*:}
+  game=${entry%:*}
+  level=${entry#*:}
   : >"$tmp.won"
   start=$(date +%s)
   deal=$first

@@ -82,7 +82,9 @@ class TableItem : public QAccessibleInterface {
       const CardWrapper* w = Table().GetCell(pile_).GetWrapper(index_);
       r = QRect(w->GetLeft(), w->GetTop(), w->GetWidth(), w->GetHeight());
     }
-    return QRect(table_->Table()->mapToGlobal(r.topLeft()), r.size());
+    // The table counts device pixels; screen readers get the screen's own.
+    const QRect shown = table_->Table()->ToWidget(r);
+    return QRect(table_->Table()->mapToGlobal(shown.topLeft()), shown.size());
   }
   QAccessible::Role role() const override {
     if (pile_ == kAnnouncement) return QAccessible::Notification;

@@ -85,6 +85,8 @@ class TableWidget : public QWidget, public TableHost {
   void AnimationFrame();
   // The cell framed as the one that would take the dragged cards, or -1.
   int GetDropHighlight() const { return highlightCell_; }
+  // The widget's pixels (device-independent) covering `area` of the table (device pixels).
+  QRect ToWidget(const QRect& area) const;
 
   // TableHost
   void RequestRepaint() override;
@@ -187,9 +189,8 @@ class TableWidget : public QWidget, public TableHost {
   QRect MovingArea() const;
   // Where the moving pass draws a lifted card's whole face (an opaque copy of its picture).
   QRegion OpaqueLiftedArea() const;
-  // Between the table's pixels (device pixels) and the widget's.
+  // From the widget's pixels to the table's (device pixels).
   QPoint ToTable(const QPointF& at) const;
-  QRect ToWidget(const QRect& area) const;
   // Gives the table the widget's size in device pixels; true when that changed it.
   bool TakeWidgetSize();
 

@@ -126,6 +126,13 @@ TEST_F(AccessibilityTest, TheTableIsAPaneOfPilesAndCards) {
   const QRect card = first->child(0)->rect();
   EXPECT_EQ(table->childAt(card.center().x(), card.center().y()), first);
   EXPECT_EQ(first->childAt(card.center().x(), card.center().y()), first->child(0));
+  // Every pile lies inside the widget on the screen, also at a device pixel ratio above 1
+  // (ctest runs these tests again with QT_SCALE_FACTOR=2).
+  const QRect screen(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
+  for (int pile = 0; pile < Klondike::kCellCount; ++pile) {
+    SCOPED_TRACE(pile);
+    EXPECT_TRUE(screen.contains(table->child(pile)->rect()));
+  }
 }
 
 TEST_F(AccessibilityTest, KeysMoveTheFocusAndEveryMoveIsAnnounced) {

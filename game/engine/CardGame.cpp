@@ -243,6 +243,28 @@ void CardGame::ShowHint(const model::Move& move) {
   table_.ShowHint(std::move(marks));
 }
 
+std::optional<model::Move> CardGame::FoundationMoveFor(int pile) const {
+  if (!rules_ || position_.Empty(pile)) return std::nullopt;
+  const auto piles = rules_->Piles();
+  for (int f = 0; f < int(piles.size()); ++f) {
+    if (piles[size_t(f)].role != model::PileRole::Foundation) continue;
+    const model::Move move = model::Move::Cards(pile, position_.Size(pile) - 1, f);
+    if (rules_->Check(position_, move)) return move;
+  }
+  return std::nullopt;
+}
+
+void CardGame::SendTopToFoundation(int pile) {
+  if (!rules_ || position_.Empty(pile)) return;
+  const std::optional<model::Move> move = FoundationMoveFor(pile);
+  if (move && MakeMove(*move)) {
+    table_.RequestRepaint();
+    CheckWin();
+    return;
+  }
+  table_.Beep();
+}
+
 model::Verdict CardGame::MakeMove(const model::Move& move, bool showStatus) {
   if (!rules_) return {};
   model::Verdict verdict = rules_->Check(position_, move);

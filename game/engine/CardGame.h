@@ -149,6 +149,11 @@ class CardGame {
   void ShowHint(const model::Move& move);
   // The sprite that shows card `card` of the position, or nullptr.
   CardWrapper* WrapperOf(model::CardId card) const;
+  // The move of pile `pile`'s top card to the first foundation that takes it, if any.
+  std::optional<model::Move> FoundationMoveFor(int pile) const;
+  // Sends pile `pile`'s top card to the first foundation that takes it, as a double-click
+  // does; beeps when none does. An empty pile does nothing.
+  void SendTopToFoundation(int pile);
   // A won position ends the deal as won (EndGame).
   void CheckWin();
   // Places every cell as the rules' layout says at the card size (TableFit): in the table's

@@ -219,23 +219,17 @@ void KeyboardPlay::Cancel() {
 
 void KeyboardPlay::ToFoundation() {
   CardGame& game = *table_.GetGame();
-  const model::Rules& rules = *game.GetRules();
   const model::Position& position = game.GetPosition();
   const int pile = focus_.pile;
   if (position.Empty(pile)) {
     table_.Beep();
     return;
   }
-  const auto piles = rules.Piles();
-  for (int f = 0; f < int(piles.size()); ++f) {
-    if (piles[size_t(f)].role != model::PileRole::Foundation) continue;
-    const model::Move move = model::Move::Cards(pile, position.Size(pile) - 1, f);
-    if (rules.Check(position, move)) {
-      held_ = {};
-      game.CountPlayed();
-      game.KeyboardMove(move);
-      return;
-    }
+  if (const std::optional<model::Move> move = game.FoundationMoveFor(pile)) {
+    held_ = {};
+    game.CountPlayed();
+    game.KeyboardMove(*move);
+    return;
   }
   table_.Beep();
   Announce("No foundation takes the " + tabletext::CardText(position.Top(pile)));

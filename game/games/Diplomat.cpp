@@ -38,17 +38,7 @@ void Diplomat::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int
 }
 
 void Diplomat::CardDblClick(CardWrapper*, int cell, int) {
-  if (!IsColumn(cell) && cell != kWaste) return;
-  const int top = table_.GetCell(cell).GetCount() - 1;
-  if (top < 0) return;
-  for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
-    if (MakeMove(model::Move::Cards(cell, top, f))) {
-      table_.RequestRepaint();
-      CheckWin();
-      return;
-    }
-  }
-  table_.Beep();
+  if (IsColumn(cell) || cell == kWaste) SendTopToFoundation(cell);
 }
 
 std::optional<model::Move> Diplomat::DropMove() const {

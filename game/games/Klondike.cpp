@@ -29,17 +29,7 @@ void Klondike::CardClick(CardWrapper* wrapper, int cell, int) {
 }
 
 void Klondike::CardDblClick(CardWrapper*, int cell, int) {
-  if (!IsColumn(cell) && cell != kWaste) return;
-  const int top = table_.GetCell(cell).GetCount() - 1;
-  if (top < 0) return;
-  for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
-    if (MakeMove(model::Move::Cards(cell, top, f))) {
-      table_.RequestRepaint();
-      CheckWin();
-      return;
-    }
-  }
-  table_.Beep();
+  if (IsColumn(cell) || cell == kWaste) SendTopToFoundation(cell);
 }
 
 void Klondike::CardMouseDown(CardWrapper* wrapper, int cell, int index, int, int) {

@@ -67,6 +67,8 @@ constexpr int kShadowOffsetPerWidth = 30;
 constexpr int kShadowOffsetPerHeight = 36;
 constexpr int kShadowBlurPerWidth = 20;
 constexpr int kShadowDarkness = 120;
+// The shadow mask's value that leaves a pixel as it is.
+constexpr uint8_t kKeepPixel = 255;
 
 // How much of the pixel at `i` a box blur of radius `r` over [r, r + length) covers, smoothed,
 // 0 .. 256.
@@ -438,8 +440,8 @@ std::optional<uint32_t> TableWidget::ChooseDealNumber(uint32_t limit) {
 
 void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
   if (dragFrameValid_) {
-    // The drag steps keep the table's bitmap current, but for the faces shown directly.
-    RestoreFaces();
+    // The drag steps shown straight in the window left the table's bitmap behind there.
+    BringCurrent();
     return;
   }
   if (!composePending_ && table_.GetOffscreen().GetWidth() == table_.GetWidth() &&
@@ -452,16 +454,14 @@ void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
   highlightRect_ = QRect();  // not in the composed picture
 }
 
-void TableWidget::RestoreFaces() {
-  if (!facesMissing_) return;
-  Canvas frame(table_.GetOffscreen());
-  for (int i = 0; i < table_.GetCellCount(); ++i)
-    table_.GetCell(i).Paint(frame, true, table_.GetBackground());
-  facesMissing_ = false;
+void TableWidget::BringCurrent() {
+  if (stale_.isEmpty()) return;
+  const QRegion stale = stale_;
+  ComposeDragStep(stale, true);
 }
 
 bool TableWidget::StartDirectSteps() {
-  if (!blitter_.Begin(*this)) return false;
+  if (!blitter_.Begin(*this, QSize(table_.GetWidth(), table_.GetHeight()))) return false;
   exposeWatch_ = window()->windowHandle();
   exposeWatch_->installEventFilter(this);
   return true;
@@ -469,9 +469,9 @@ bool TableWidget::StartDirectSteps() {
 
 void TableWidget::EndDragFrame() {
   dragFrameValid_ = false;
-  if (facesMissing_) {
+  if (!stale_.isEmpty()) {
     // The lifted cards may have gone elsewhere: the bitmap is composed anew.
-    facesMissing_ = false;
+    stale_ = QRegion();
     composePending_ = true;
   }
   // What the drag showed past the backing store goes there now.
@@ -498,15 +498,9 @@ void TableWidget::ComposeDragStep(const QRegion& dirty, bool drawFaces) {
   Canvas frame(table_.GetOffscreen());
   const QRegion shown = dirty & QRect(0, 0, width, height);
   // What the lifted cards cover opaquely is drawn over below: only the rest is restored.
-  const QRegion restored = shown - OpaqueLiftedArea(QPoint());
-  // The resting layer is drawn where a step first needs it, not all at once.
-  for (const QRect& area : restored - restingReady_) {
-    Canvas resting(restingLayer_);
-    resting.SetClip(Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
-    resting.FillRect(Rect{0, 0, width, height}, background, kBlack);
-    for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
-  }
-  restingReady_ += restored;
+  const QRegion faces = OpaqueLiftedArea(QPoint());
+  const QRegion restored = shown - faces;
+  ReadyResting(restored);
   for (const QRect& area : restored) {
     frame.DrawPart(area.x(), area.y(), restingLayer_,
                    Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
@@ -520,14 +514,63 @@ void TableWidget::ComposeDragStep(const QRegion& dirty, bool drawFaces) {
   }
   if (drawFaces) {
     for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(frame, true, background);
+    stale_ -= shown;
   } else {
-    // The moving pass places and shows the cards as it does when it draws, drawing nothing.
-    Canvas nowhere(placeOnly_);
-    for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(nowhere, true, background);
+    PlaceMovingCards();
+    stale_ = (stale_ - shown) + faces;
   }
-  facesMissing_ = !drawFaces;
   animator_.RecordDrawn(table_);
   dragFrameValid_ = true;
+  composePending_ = false;
+}
+
+void TableWidget::ReadyResting(const QRegion& area) {
+  const int width = table_.GetWidth();
+  const int height = table_.GetHeight();
+  const uint32_t background = table_.GetBackground();
+  for (const QRect& part : area - restingReady_) {
+    Canvas resting(restingLayer_);
+    resting.SetClip(Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+    resting.FillRect(Rect{0, 0, width, height}, background, kBlack);
+    for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
+  }
+  restingReady_ += area;
+}
+
+void TableWidget::PlaceMovingCards() {
+  // The moving pass places and shows the cards as it does when it draws, drawing nothing.
+  Canvas nowhere(placeOnly_);
+  for (int i = 0; i < table_.GetCellCount(); ++i)
+    table_.GetCell(i).Paint(nowhere, true, table_.GetBackground());
+}
+
+void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces, QPoint origin,
+                                      const QRect& oldHighlight) {
+  const QRect tableRect(0, 0, table_.GetWidth(), table_.GetHeight());
+  const QRegion shown = dirty & tableRect;
+  // The server's layer holds the resting layer with the target's frame.
+  if (oldHighlight != highlightRect_) blitter_.ForgetLayer(QRegion(oldHighlight) + highlightRect_);
+  const QRegion lacking = blitter_.LayerLacks(shown - faces);
+  if (!lacking.isEmpty()) {
+    // Composed in the table's bitmap, which is then behind there until BringCurrent.
+    ReadyResting(lacking);
+    Canvas frame(table_.GetOffscreen());
+    for (const QRect& area : lacking) {
+      const Rect part{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+      frame.SetClip(part);
+      frame.DrawPart(area.x(), area.y(), restingLayer_, part);
+      PaintHighlight(frame);
+    }
+    blitter_.PutLayer(table_.GetOffscreen(), lacking);
+  }
+  const QRect lifted = MovingArea();
+  const QRect shadow = ShadowRect(lifted);
+  MakeShadowMask(lifted);
+  blitter_.SetShadowMask(shadowMask_, shadowSize_);
+  PlaceMovingCards();
+  blitter_.Compose(dirty, shadow, faces, origin, tableRect.size());
+  stale_ += shown + lacking;
+  animator_.RecordDrawn(table_);
   composePending_ = false;
 }
 
@@ -565,31 +608,41 @@ QRect TableWidget::LiftedArea() const {
   return area | ShadowRect(area);
 }
 
+void TableWidget::MakeShadowMask(const QRect& area) {
+  const QRect shadow = ShadowRect(area);
+  if (shadowSize_ == shadow.size()) return;
+  // One profile across and one down: the blur of a rectangle is their product. Under the
+  // lifted cards themselves the mask keeps the pixel.
+  const int blur = (shadow.width() - area.width()) / 2;
+  std::vector<int> across(size_t(shadow.width()));
+  for (int i = 0; i < shadow.width(); ++i) across[size_t(i)] = BlurProfile(i, blur, area.width());
+  std::vector<int> down(size_t(shadow.height()));
+  for (int i = 0; i < shadow.height(); ++i)
+    down[size_t(i)] = BlurProfile(i, blur, area.height()) * kShadowDarkness / 256;
+  const QRect under = area.translated(-shadow.topLeft());
+  shadowMask_.resize(size_t(shadow.width()) * size_t(shadow.height()));
+  for (int y = 0; y < shadow.height(); ++y) {
+    uint8_t* row = shadowMask_.data() + size_t(y) * size_t(shadow.width());
+    for (int x = 0; x < shadow.width(); ++x) {
+      const int dark = std::min(255, (across[size_t(x)] * down[size_t(y)]) >> 8);
+      row[x] = under.contains(x, y) ? kKeepPixel : uint8_t(kKeepPixel - dark);
+    }
+  }
+  shadowSize_ = shadow.size();
+}
+
 void TableWidget::PaintShadow(const QRect& area, const QRect& clip) {
   const QRect shadow = ShadowRect(area);
   const QRect part = shadow & clip & QRect(0, 0, table_.GetWidth(), table_.GetHeight());
   if (part.isEmpty()) return;
-  if (shadowSize_ != shadow.size()) {
-    // One profile across and one down: the blur of a rectangle is their product.
-    const int blur = (shadow.width() - area.width()) / 2;
-    shadowAcross_.resize(size_t(shadow.width()));
-    for (int i = 0; i < shadow.width(); ++i)
-      shadowAcross_[size_t(i)] = BlurProfile(i, blur, area.width());
-    shadowDown_.resize(size_t(shadow.height()));
-    for (int i = 0; i < shadow.height(); ++i)
-      shadowDown_[size_t(i)] = BlurProfile(i, blur, area.height()) * kShadowDarkness / 256;
-    shadowSize_ = shadow.size();
-  }
+  MakeShadowMask(area);
   Bitmap& bitmap = table_.GetOffscreen();
   for (int y = part.top(); y <= part.bottom(); ++y) {
-    const int down = shadowDown_[size_t(y - shadow.top())];
-    if (down == 0) continue;
+    const uint8_t* mask = shadowMask_.data() + size_t(y - shadow.top()) * size_t(shadow.width()) -
+                          shadow.left();
     uint32_t* row = bitmap.Row(y);
     for (int x = part.left(); x <= part.right(); ++x) {
-      const uint32_t keep = 256 - uint32_t((shadowAcross_[size_t(x - shadow.left())] * down) >> 8);
-      const uint32_t p = row[x];
-      row[x] = (((p & 0xFF00FF) * keep >> 8) & 0xFF00FF) |
-               (((p & 0x00FF00) * keep >> 8) & 0x00FF00);
+      if (mask[x] != kKeepPixel) row[x] = WindowBlitter::Shade(row[x], mask[x]);
     }
   }
 }
@@ -744,7 +797,13 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
     bool onlyFaces = false;
     const QRegion faces = OpaqueLiftedArea(origin, &key, &onlyFaces);
     const QRect tableRect(0, 0, table_.GetWidth(), table_.GetHeight());
-    ComposeDragStep(dirty, !onlyFaces || !blitter_.HoldsSprite(faces, origin, key, tableRect));
+    const bool held = onlyFaces && blitter_.HoldsSprite(faces, origin, key, tableRect);
+    if (held && blitter_.CanCompose()) {
+      // No pixel leaves the program: the server composes the step from what it holds.
+      ComposeStepInServer(dirty, faces, origin, oldHighlight);
+      return;
+    }
+    ComposeDragStep(dirty, !held);
     blitter_.Show(table_.GetOffscreen(), dirty, faces, origin, key);
     return;
   }
@@ -761,7 +820,9 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const auto button = ToTableButton(event->button());
   if (!button) return;
-  ComposeIfNeeded();
+  // A drag's last frame is composed anew after the release: the table's bitmap need not
+  // catch up with it first.
+  if (!dragFrameValid_) ComposeIfNeeded();
   const QPoint at = ToTable(event->position());
   highlightCell_ = -1;
   highlightRect_ = QRect();

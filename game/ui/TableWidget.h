@@ -189,10 +189,20 @@ class TableWidget : public QWidget, public TableHost {
   QRect LiftedArea() const;
   // One drag step into the table's bitmap: `dirty` is the area the lifted cards left and
   // entered. Without `drawFaces`, the lifted cards' opaque faces are left out (shown
-  // directly from the window system's copy) until RestoreFaces.
+  // directly from the window system's copy) until BringCurrent.
   void ComposeDragStep(const QRegion& dirty, bool drawFaces);
-  // Draws the faces a drag step left out into the table's bitmap.
-  void RestoreFaces();
+  // Composes what the table's bitmap lacks of the drag's current frame (stale_).
+  void BringCurrent();
+  // Draws the resting layer where `area` has not been drawn yet in this drag.
+  void ReadyResting(const QRegion& area);
+  // The moving pass without drawing: places and shows the lifted cards.
+  void PlaceMovingCards();
+  // One drag step composed by the X server (WindowBlitter::Compose): `faces` (at `origin`)
+  // are the sprite it holds, `oldHighlight` the target's frame before the step.
+  void ComposeStepInServer(const QRegion& dirty, const QRegion& faces, QPoint origin,
+                           const QRect& oldHighlight);
+  // The shadow's mask (WindowBlitter's form) for lifted cards whose union is `area`.
+  void MakeShadowMask(const QRect& area);
   // Opens the blitter for the drag's steps; false: they go through update().
   bool StartDirectSteps();
   void EndDragFrame();
@@ -229,17 +239,18 @@ class TableWidget : public QWidget, public TableHost {
   bool dragMoved_ = false;  // a drag step since the press
   int highlightCell_ = -1;
   QRect highlightRect_;
-  // The shadow's blur profiles across and down (0 .. 256) for the size they were made for.
+  // The shadow's mask for the size it was made for: row by row, 255 keeps the pixel, less
+  // darkens it (WindowBlitter::Shade).
   QSize shadowSize_;
-  std::vector<int> shadowAcross_;
-  std::vector<int> shadowDown_;
+  std::vector<uint8_t> shadowMask_;
   bool dragFrameValid_ = false;
   // Shows the drag steps straight in the window where it can (X11).
   WindowBlitter blitter_;
   // The window whose exposure this watches while the blitter is open.
   QPointer<QWindow> exposeWatch_;
-  // The table's bitmap lacks the lifted cards' faces (ComposeDragStep without them).
-  bool facesMissing_ = false;
+  // Where the table's bitmap lacks the drag's current frame (the faces a step left out, or
+  // steps the server composed).
+  QRegion stale_;
   // A one-pixel canvas for a pass that places the cards without drawing them.
   Bitmap placeOnly_;
   bool composePending_ = true;

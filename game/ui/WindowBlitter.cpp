@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include <xcb/render.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -74,11 +75,66 @@ bool WindowTakesBitmap(xcb_connection_t* connection, xcb_window_t window) {
   return fits && ServerTakesHostWords(connection);
 }
 
+// RENDER's picture formats for a window of `visual` and for an 8-bit alpha mask, when the
+// server has the extension; asked once per connection.
+struct RenderFormats {
+  xcb_render_pictformat_t window = 0;
+  xcb_render_pictformat_t alpha = 0;
+};
+
+RenderFormats FindRenderFormats(xcb_connection_t* connection, xcb_visualid_t visual) {
+  static xcb_connection_t* askedOn = nullptr;
+  static xcb_render_query_pict_formats_reply_t* formats = nullptr;
+  if (askedOn != connection) {
+    std::free(formats);
+    formats = nullptr;
+    askedOn = connection;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_render_id);
+    if (!extension || !extension->present) return {};
+    std::free(xcb_render_query_version_reply(connection, xcb_render_query_version(connection, 0, 11), nullptr));
+    formats = xcb_render_query_pict_formats_reply(connection, xcb_render_query_pict_formats(connection),
+                                                  nullptr);
+  }
+  RenderFormats found;
+  if (!formats) return found;
+  for (auto screens = xcb_render_query_pict_formats_screens_iterator(formats); screens.rem;
+       xcb_render_pictscreen_next(&screens)) {
+    for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem;
+         xcb_render_pictdepth_next(&depths)) {
+      for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem;
+           xcb_render_pictvisual_next(&visuals)) {
+        if (visuals.data->visual == visual) found.window = visuals.data->format;
+      }
+    }
+  }
+  for (auto infos = xcb_render_query_pict_formats_formats_iterator(formats); infos.rem;
+       xcb_render_pictforminfo_next(&infos)) {
+    const xcb_render_pictforminfo_t& info = *infos.data;
+    if (info.type == XCB_RENDER_PICT_TYPE_DIRECT && info.depth == 8 && info.direct.alpha_mask == 0xFF &&
+        info.direct.red_mask == 0 && info.direct.green_mask == 0 && info.direct.blue_mask == 0) {
+      found.alpha = info.id;
+    }
+  }
+  return found;
+}
+
+// Bytes a row of `width` pixels of `depth` takes in a ZPixmap image, by the server's padding.
+size_t ImageRowBytes(xcb_connection_t* connection, int depth, int width) {
+  for (auto formats = xcb_setup_pixmap_formats_iterator(xcb_get_setup(connection)); formats.rem;
+       xcb_format_next(&formats)) {
+    if (formats.data->depth != depth) continue;
+    const size_t bits = size_t(width) * formats.data->bits_per_pixel;
+    const size_t pad = formats.data->scanline_pad;
+    return (bits + pad - 1) / pad * pad / 8;
+  }
+  return 0;
+}
+
 }  // namespace
 
 WindowBlitter::~WindowBlitter() { End(); }
 
-bool WindowBlitter::Begin(QWidget& widget) {
+bool WindowBlitter::Begin(QWidget& widget, QSize layerSize) {
   End();
   if (widget.devicePixelRatioF() != 1.0 || !widget.isVisible()) return false;
   QWindow* top = widget.window()->windowHandle();
@@ -95,14 +151,139 @@ bool WindowBlitter::Begin(QWidget& widget) {
   connection_ = connection;
   window_ = window;
   gc_ = xcb_generate_id(connection);
-  xcb_create_gc(connection, gc_, window_, 0, nullptr);
+  // No GraphicsExpose or NoExpose event after each copy: every event wakes Qt's event reader.
+  const uint32_t noExposures = 0;
+  xcb_create_gc(connection, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   // Only the widget's own unobscured pixels: never over a sibling or a child.
   clip_ = widget.visibleRegion() & widget.rect();
   SetClip(connection);
+  if (!layerSize.isEmpty()) OpenLayer(layerSize);
   return true;
 }
 
-void WindowBlitter::Put(uint32_t drawable, const Bitmap& bitmap, const QRect& from, QPoint to) {
+void WindowBlitter::OpenLayer(QSize size) {
+  xcb_connection_t* connection = connection_;
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window_), nullptr);
+  const RenderFormats formats = attributes ? FindRenderFormats(connection, attributes->visual) : RenderFormats();
+  std::free(attributes);
+  if (!formats.window || !formats.alpha) return;
+  layer_ = xcb_generate_id(connection);
+  xcb_create_pixmap(connection, kDepth, layer_, window_, uint16_t(size.width()), uint16_t(size.height()));
+  layerSize_ = size;
+  layerHeld_ = QRegion();
+  const uint32_t noExposures = 0;
+  pixmapGc_ = xcb_generate_id(connection);
+  xcb_create_gc(connection, pixmapGc_, layer_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  layerPicture_ = xcb_generate_id(connection);
+  xcb_render_create_picture(connection, layerPicture_, layer_, formats.window, 0, nullptr);
+  windowPicture_ = xcb_generate_id(connection);
+  xcb_render_create_picture(connection, windowPicture_, window_, formats.window, 0, nullptr);
+  // The window's picture clips as the GC does.
+  const QPoint offset = widget_->mapTo(widget_->window(), QPoint(0, 0));
+  std::vector<xcb_rectangle_t> rects;
+  for (const QRect& r : clip_) {
+    rects.push_back(xcb_rectangle_t{int16_t(r.x() + offset.x()), int16_t(r.y() + offset.y()),
+                                    uint16_t(r.width()), uint16_t(r.height())});
+  }
+  xcb_render_set_picture_clip_rectangles(connection, windowPicture_, 0, 0, uint32_t(rects.size()),
+                                         rects.data());
+  maskAlphaFormat_ = formats.alpha;
+  blackPicture_ = xcb_generate_id(connection);
+  xcb_render_create_solid_fill(connection, blackPicture_, xcb_render_color_t{0, 0, 0, 0xFFFF});
+}
+
+void WindowBlitter::CloseLayer() {
+  xcb_connection_t* connection = connection_;
+  if (maskPicture_) xcb_render_free_picture(connection, maskPicture_);
+  if (mask_) xcb_free_pixmap(connection, mask_);
+  if (windowPicture_) xcb_render_free_picture(connection, windowPicture_);
+  if (blackPicture_) xcb_render_free_picture(connection, blackPicture_);
+  if (layerPicture_) xcb_render_free_picture(connection, layerPicture_);
+  if (pixmapGc_) xcb_free_gc(connection, pixmapGc_);
+  if (layer_) xcb_free_pixmap(connection, layer_);
+  maskPicture_ = mask_ = windowPicture_ = blackPicture_ = layerPicture_ = pixmapGc_ = layer_ = 0;
+  maskSize_ = QSize();
+  layerHeld_ = QRegion();
+}
+
+void WindowBlitter::PutLayer(const Bitmap& bitmap, const QRegion& region) {
+  if (!layer_) return;
+  const QRegion area = region & QRect(QPoint(0, 0), layerSize_) & QRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
+  for (const QRect& r : area) Put(layer_, pixmapGc_, bitmap, r, r.topLeft());
+  layerHeld_ += area;
+}
+
+void WindowBlitter::SetShadowMask(const std::vector<uint8_t>& mask, QSize size) {
+  if (!layer_ || size == maskSize_ || size.isEmpty()) return;
+  xcb_connection_t* connection = connection_;
+  if (maskPicture_) xcb_render_free_picture(connection, maskPicture_);
+  if (mask_) xcb_free_pixmap(connection, mask_);
+  mask_ = xcb_generate_id(connection);
+  xcb_create_pixmap(connection, 8, mask_, window_, uint16_t(size.width()), uint16_t(size.height()));
+  const uint32_t noExposures = 0;
+  const uint32_t gc = xcb_generate_id(connection);
+  xcb_create_gc(connection, gc, mask_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  const size_t rowBytes = ImageRowBytes(connection, 8, size.width());
+  const size_t maxBytes = size_t(xcb_get_maximum_request_length(connection)) * 4 - kPutHeaderBytes;
+  const int rowsPerPut = std::max(1, int(maxBytes / rowBytes));
+  std::vector<uint8_t> rows;
+  for (int top = 0; top < size.height(); top += rowsPerPut) {
+    const int count = std::min(rowsPerPut, size.height() - top);
+    rows.assign(rowBytes * size_t(count), 0);
+    for (int y = 0; y < count; ++y) {
+      // The server's mask is the darkness: 255 less the part kept.
+      const uint8_t* from = mask.data() + size_t(top + y) * size_t(size.width());
+      uint8_t* to = rows.data() + size_t(y) * rowBytes;
+      for (int x = 0; x < size.width(); ++x) to[x] = uint8_t(255 - from[x]);
+    }
+    xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, mask_, gc, uint16_t(size.width()),
+                  uint16_t(count), 0, int16_t(top), 0, 8, uint32_t(rows.size()), rows.data());
+  }
+  xcb_free_gc(connection, gc);
+  maskPicture_ = xcb_generate_id(connection);
+  xcb_render_create_picture(connection, maskPicture_, mask_, maskAlphaFormat_, 0, nullptr);
+  maskSize_ = size;
+}
+
+void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QRegion& sprite,
+                            QPoint origin, QSize bitmapSize) {
+  xcb_connection_t* connection = connection_;
+  if (!layer_) return;
+  const QRect bounds(QPoint(0, 0), bitmapSize);
+  const QRegion area = region & clip_ & bounds;
+  if (area.isEmpty()) return;
+  const QPoint offset = widget_->mapTo(widget_->window(), QPoint(0, 0));
+  const QRegion under = area - sprite;
+  for (const QRect& r : under) {
+    const QPoint to = r.topLeft() + offset;
+    xcb_copy_area(connection, layer_, window_, gc_, int16_t(r.x()), int16_t(r.y()), int16_t(to.x()),
+                  int16_t(to.y()), uint16_t(r.width()), uint16_t(r.height()));
+  }
+  if (maskPicture_ && shadow.size() == maskSize_) {
+    // Black through the mask's darkness over what was just copied: one of the server's
+    // quickest operations, and the same rounding as Shade.
+    for (const QRect& r : under & shadow) {
+      const QPoint to = r.topLeft() + offset;
+      xcb_render_composite(connection, XCB_RENDER_PICT_OP_OVER, blackPicture_, maskPicture_,
+                           windowPicture_, 0, 0, int16_t(r.x() - shadow.x()),
+                           int16_t(r.y() - shadow.y()), int16_t(to.x()), int16_t(to.y()),
+                           uint16_t(r.width()), uint16_t(r.height()));
+    }
+  }
+  const QRect box = spriteShape_.boundingRect();
+  for (const QRect& r : spriteShape_) {
+    const QPoint to = r.topLeft() + origin + offset;
+    xcb_copy_area(connection, pixmap_, window_, gc_, int16_t(r.x() - box.x()),
+                  int16_t(r.y() - box.y()), int16_t(to.x()), int16_t(to.y()), uint16_t(r.width()),
+                  uint16_t(r.height()));
+  }
+  xcb_flush(connection);
+  shown_ += area;
+}
+
+void WindowBlitter::Put(uint32_t drawable, uint32_t gc, const Bitmap& bitmap, const QRect& from,
+                        QPoint to) {
   xcb_connection_t* connection = connection_;
   // The longest request the server takes, less the request's own header.
   const size_t maxBytes = size_t(xcb_get_maximum_request_length(connection)) * 4 - kPutHeaderBytes;
@@ -115,7 +296,7 @@ void WindowBlitter::Put(uint32_t drawable, const Bitmap& bitmap, const QRect& fr
       std::memcpy(rows_.data() + size_t(y) * size_t(from.width()), bitmap.Row(top + y) + from.left(),
                   rowBytes);
     }
-    xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_, uint16_t(from.width()),
+    xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, uint16_t(from.width()),
                   uint16_t(rows), int16_t(to.x()), int16_t(to.y() + top - from.top()), 0, kDepth,
                   uint32_t(rowBytes * size_t(rows)), reinterpret_cast<const uint8_t*>(rows_.data()));
   }
@@ -142,15 +323,19 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
                         uint16_t(box.height()));
       pixmapSize_ = box.size();
     }
-    // The GC clips to the window's part of the widget: not for the pixmap.
-    const uint32_t noClip = XCB_NONE;
-    xcb_change_gc(connection, gc_, XCB_GC_CLIP_MASK, &noClip);
-    Put(pixmap_, bitmap, box.translated(origin), QPoint(0, 0));
-    SetClip(connection);
+    if (pixmapGc_) {
+      Put(pixmap_, pixmapGc_, bitmap, box.translated(origin), QPoint(0, 0));
+    } else {
+      // The GC clips to the window's part of the widget: not for the pixmap.
+      const uint32_t noClip = XCB_NONE;
+      xcb_change_gc(connection, gc_, XCB_GC_CLIP_MASK, &noClip);
+      Put(pixmap_, gc_, bitmap, box.translated(origin), QPoint(0, 0));
+      SetClip(connection);
+    }
     spriteKey_ = key;
     spriteShape_ = shape;
   }
-  for (const QRect& r : area - sprite) Put(window_, bitmap, r, r.topLeft() + offset);
+  for (const QRect& r : area - sprite) Put(window_, gc_, bitmap, r, r.topLeft() + offset);
   for (const QRect& r : shape) {
     const QPoint to = r.topLeft() + origin + offset;
     xcb_copy_area(connection, pixmap_, window_, gc_, int16_t(r.x() - box.x()),
@@ -158,6 +343,11 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
                   uint16_t(r.height()));
   }
   xcb_flush(connection);
+  if (getenv("ZEL_DEBUG_X")) {
+    auto ck = xcb_get_input_focus(connection);
+    free(xcb_get_input_focus_reply(connection, ck, nullptr));
+    fprintf(stderr, "show/compose area=%d sprite=%d layer=%u pix=%u\n", int(area.rectCount()), int(spriteShape_.rectCount()), layer_, pixmap_);
+  }
   shown_ += area;
 }
 
@@ -185,6 +375,7 @@ QRegion WindowBlitter::TakeShown() {
 
 void WindowBlitter::End() {
   if (!gc_) return;
+  CloseLayer();
   xcb_free_gc(connection_, gc_);
   if (pixmap_) xcb_free_pixmap(connection_, pixmap_);
   xcb_flush(connection_);

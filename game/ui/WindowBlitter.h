@@ -23,6 +23,13 @@ struct xcb_connection_t;
 // backing store again on an expose). A paint the widget gets meanwhile shows the bitmap as
 // it is, so it never shows anything older than the window did.
 //
+// With the X server's RENDER extension the server can compose a step by itself (Compose):
+// it keeps a layer, a pixmap of the bitmap's size that holds what lies under the lifted
+// cards (sent once, in the parts a step first needs: PutLayer), and the shadow's mask (one
+// byte a pixel, 255 keeping the pixel, less darkening it: each channel c becomes
+// c * m / 255, rounded as Shade does). A step is then a few copies within the server, and no
+// pixel travels.
+//
 // Begin says whether the direct way is open: only on the xcb platform, at a device pixel
 // ratio of 1, for a window of depth 24 whose pixels are 32-bit words 0x??RRGGBB in the
 // host's byte order (the bitmap's own layout). Elsewhere (offscreen, Wayland, HiDPI) it
@@ -36,8 +43,9 @@ class WindowBlitter {
   WindowBlitter& operator=(const WindowBlitter&) = delete;
 
   // Opens a burst for `widget`, which must stay alive and shown until End. False: nothing was
-  // opened and Show must not be called.
-  bool Begin(QWidget& widget);
+  // opened and Show must not be called. `layerSize`: the size of the layer Compose needs
+  // (none when empty).
+  bool Begin(QWidget& widget, QSize layerSize = QSize());
   bool IsOpen() const { return gc_ != 0; }
   // Shows `region` of `bitmap` (whose pixel (0, 0) is the widget's top-left corner),
   // clipped to the widget's visible part. `sprite` (within `region`) is the sprite named by
@@ -49,6 +57,29 @@ class WindowBlitter {
   // within the bitmap's `bounds`): Show then needs none of its pixels in the bitmap.
   bool HoldsSprite(const QRegion& sprite, QPoint origin, const std::vector<uintptr_t>& key,
                    const QRect& bounds) const;
+  // Whether Compose is open (the server has RENDER and the layer); only while a burst is.
+  bool CanCompose() const { return layer_ != 0; }
+  // The part of `region` (the bitmap's coordinates) that the layer does not hold.
+  QRegion LayerLacks(const QRegion& region) const { return region - layerHeld_; }
+  // Sends `region` of `bitmap` to the layer.
+  void PutLayer(const Bitmap& bitmap, const QRegion& region);
+  // The layer no longer holds `region` (what lies there changed).
+  void ForgetLayer(const QRegion& region) { layerHeld_ -= region; }
+  // Gives the shadow's mask of `size` (row by row, `size` pixels); kept until the size changes.
+  void SetShadowMask(const std::vector<uint8_t>& mask, QSize size);
+  // Shows `region` composed in the server: the layer there, darkened by the shadow's mask
+  // where `shadow` (the mask's place) lies, less the sprite, which is copied to `origin`. The
+  // layer must hold `region` less the sprite, and the sprite `key` of this shape must be held.
+  void Compose(const QRegion& region, const QRect& shadow, const QRegion& sprite, QPoint origin,
+               QSize bitmapSize);
+  // Darkens one pixel 0x??RRGGBB by a mask byte as the server does.
+  static uint32_t Shade(uint32_t pixel, uint32_t mask) {
+    uint32_t rb = (pixel & 0xFF00FF) * mask + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = ((pixel >> 8) & 0xFF) * mask + 0x80;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    return (pixel & 0xFF000000) | rb | (g << 8);
+  }
   // What the bursts since the last TakeShown showed (widget coordinates), emptied.
   QRegion TakeShown();
   // Closes the burst.
@@ -57,9 +88,12 @@ class WindowBlitter {
  private:
   // Sends the rectangle `from` of `bitmap` to `to` in `drawable` (a window or pixmap), in
   // requests the server takes.
-  void Put(uint32_t drawable, const Bitmap& bitmap, const QRect& from, QPoint to);
+  void Put(uint32_t drawable, uint32_t gc, const Bitmap& bitmap, const QRect& from, QPoint to);
   // Clips the GC to the widget's visible part in the window.
   void SetClip(xcb_connection_t* connection);
+  // Opens the layer and the pictures for Compose when the server has RENDER.
+  void OpenLayer(QSize size);
+  void CloseLayer();
   QWidget* widget_ = nullptr;
   xcb_connection_t* connection_ = nullptr;  // Qt's, while a burst is open
   uint32_t window_ = 0;  // the top-level window's X id
@@ -75,4 +109,17 @@ class WindowBlitter {
   std::vector<uintptr_t> spriteKey_;
   QRegion spriteShape_;
   std::vector<uint32_t> rows_;  // one rectangle's rows, packed for a request
+  // Compose's resources: the layer (0: none), its size, what it holds; the GC that draws
+  // into pixmaps unclipped; the pictures of the window, the layer and the mask; the mask.
+  uint32_t layer_ = 0;
+  QSize layerSize_;
+  QRegion layerHeld_;
+  uint32_t pixmapGc_ = 0;
+  uint32_t windowPicture_ = 0;
+  uint32_t layerPicture_ = 0;
+  uint32_t mask_ = 0;
+  uint32_t maskPicture_ = 0;
+  uint32_t blackPicture_ = 0;
+  QSize maskSize_;
+  uint32_t maskAlphaFormat_ = 0;
 };

@@ -298,6 +298,13 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       if (shuffle_ % kShuffleOneIn == 0) std::swap(steps[size_t(i)], steps[size_t(i + 1)]);
     }
   }
+  // The children's table slots fetched all at once, before the search looks each one up (the
+  // key of a child that makes safe moves differs: its fetch is only wasted).
+  for (int i = 0; i < n; ++i) {
+    Board child = b;
+    Make(child, steps[size_t(i)]);
+    seen_.Prefetch(KeyOf(child));
+  }
   return n;
 }
 

@@ -63,6 +63,10 @@ bool TranspositionTable::Grow() {
   return true;
 }
 
+void TranspositionTable::Prefetch(const Fingerprint& key) const {
+  __builtin_prefetch(&slots_[SlotOf(key, slots_.size())]);
+}
+
 TranspositionTable::Added TranspositionTable::Add(Fingerprint key) {
   if ((count_ + 1) * kGrowDen > slots_.size() * kGrowNum && !Grow() &&
       (count_ + 1) * kFullDen > slots_.size() * kFullNum) {

@@ -26,6 +26,9 @@ class TranspositionTable {
   // Adds `key`: New when it was not there, Present when it was, Full when the bound leaves no
   // room for it (the table is unchanged).
   Added Add(Fingerprint key);
+  // Asks the processor to fetch the slot where a lookup of `key` starts, so that an Add soon
+  // after waits less for memory. Changes nothing.
+  void Prefetch(const Fingerprint& key) const;
   size_t Size() const { return count_; }
   size_t Bytes() const { return slots_.size() * sizeof(Fingerprint); }
 

@@ -389,6 +389,10 @@ void TableWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void TableWidget::focusInEvent(QFocusEvent*) {}
+
+void TableWidget::focusOutEvent(QFocusEvent*) {}
+
 bool TableWidget::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

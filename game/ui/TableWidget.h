@@ -165,6 +165,10 @@ class TableWidget : public QWidget, public TableHost {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The table looks the same with and without the focus: no repaint (QWidget's would repaint
+  // the whole table at the first click into it).
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // Tab reaches keyPressEvent (the stock) instead of moving the focus out of the table.
   bool event(QEvent* event) override;
   // While an animation runs: input anywhere finishes it (and is eaten during a celebration).

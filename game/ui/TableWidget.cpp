@@ -182,6 +182,7 @@ void TableWidget::FinishAnimation() {
 }
 
 void TableWidget::Celebrate() {
+  RepaintAfterDrag();
   if (!animator_.IsEnabled() || !isVisible() || celebration_) return;
   // The winning move glides to its place first.
   ComposeIfNeeded();
@@ -282,6 +283,11 @@ void TableWidget::FitCards() {
 
 void TableWidget::RequestRepaint() {
   composePending_ = true;
+  if (releasing_) {
+    repaintAfterDrag_ = true;
+    EndDragFrame();
+    return;
+  }
   if (!inDragStep_) {
     EndDragFrame();
     update();
@@ -405,6 +411,7 @@ bool TableWidget::event(QEvent* event) {
 }
 
 bool TableWidget::AskYesNo(const std::string& title, const std::string& text) {
+  RepaintAfterDrag();
   return MessageHook::ShowMessage(window(), QMessageBox::Question, QString::fromStdString(title),
                                   QString::fromStdString(text),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -419,10 +426,12 @@ void TableWidget::PostNewDeal(std::function<void()> deal) {
 }
 
 int TableWidget::AskSpiderLevel(int preset) {
+  RepaintAfterDrag();
   return TLevelWin::Ask(window(), *model::GameNamed("Spider"), preset);
 }
 
 int TableWidget::AskDiplomatLevel(int preset) {
+  RepaintAfterDrag();
   return TLevelWin::Ask(window(), *model::GameNamed("Diplomat"), preset);
 }
 
@@ -454,6 +463,7 @@ void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
   }
   const bool dragging = table_.HasCapture() && dragMoved_;
   if (animator_.Compose(table_, restingLayer_, AnimationNow(), mode, dragging)) StartAnimation();
+  composed_ = TakeSnapshot();
   composePending_ = false;
   highlightRect_ = QRect();  // not in the composed picture
 }
@@ -750,6 +760,7 @@ void TableWidget::mousePressEvent(QMouseEvent* event) {
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
+  dragArea_ = QRegion();
   const QPoint at = ToTable(event->position());
   table_.MousePress(at.x(), at.y(), *button);
 }
@@ -793,6 +804,7 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
                       ? QRegion(bounds)
                       : QRegion(before) + QRegion(after);
   if (highlightRect_ != oldHighlight) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
+  dragArea_ += dirty;
   if (blitter_.IsOpen() || StartDirectSteps()) {
     // The lifted cards' faces move unchanged: the server keeps them and copies them along,
     // and the table's bitmap goes without them until something else shows it.
@@ -830,14 +842,77 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = ToTable(event->position());
   highlightCell_ = -1;
   highlightRect_ = QRect();
+  // The drag's release repaints only what it changed (RepaintAfterDrag).
+  releasing_ = dragFrameValid_ || !dragArea_.isEmpty();
+  repaintAfterDrag_ = releasing_;
   table_.MouseRelease(at.x(), at.y(), *button);
   dragMoved_ = false;
-  if (dragFrameValid_) {
-    // The game took the release without asking for a repaint: the drag's layers end anyway.
-    EndDragFrame();
-    composePending_ = true;
+  RepaintAfterDrag();
+  releasing_ = false;
+}
+
+void TableWidget::RepaintAfterDrag() {
+  if (!repaintAfterDrag_) return;
+  repaintAfterDrag_ = false;
+  // The drag's layers end even when the game took the release without asking for a repaint.
+  EndDragFrame();
+  composePending_ = true;
+  const Snapshot before = composed_;
+  const QRegion dragged = dragArea_;
+  dragArea_ = QRegion();
+  ComposeIfNeeded();
+  const std::optional<QRegion> changed = Changed(before, composed_);
+  if (!changed) {
     update();
+    return;
   }
+  const QRegion area = *changed + dragged;
+  if (devicePixelRatioF() == 1.0) {
+    update(area);
+  } else {
+    QRegion shown;
+    for (const QRect& r : area) shown += ToWidget(r);
+    update(shown);
+  }
+}
+
+TableWidget::Snapshot TableWidget::TakeSnapshot() const {
+  Snapshot snapshot;
+  snapshot.size = QSize(table_.GetWidth(), table_.GetHeight());
+  snapshot.background = table_.GetBackground();
+  snapshot.frames = !table_.GetHint().empty() || table_.GetKeyboard().IsShown();
+  snapshot.cells.resize(size_t(table_.GetCellCount()));
+  for (int c = 0; c < table_.GetCellCount(); ++c) {
+    const TableCell& cell = table_.GetCell(c);
+    DrawnCell& drawn = snapshot.cells[size_t(c)];
+    drawn.rect = QRect(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight());
+    drawn.style = cell.GetStyle();
+    drawn.placeholder = cell.GetPlaceholder();
+    drawn.cards.reserve(size_t(cell.GetCount()));
+    for (int i = 0; i < cell.GetCount(); ++i) {
+      const CardWrapper& w = *cell.GetWrapper(i);
+      drawn.cards.push_back(DrawnCard{&w, w.GetCard(), w.GetFlags(),
+                                      QRect(w.GetLeft(), w.GetTop(), w.GetWidth(), w.GetHeight()),
+                                      w.IsShown()});
+    }
+  }
+  return snapshot;
+}
+
+std::optional<QRegion> TableWidget::Changed(const Snapshot& before, const Snapshot& after) {
+  if (before.size != after.size || before.background != after.background || before.frames ||
+      after.frames || before.cells.size() != after.cells.size() || before.size.isEmpty()) {
+    return std::nullopt;
+  }
+  QRegion changed;
+  for (size_t c = 0; c < after.cells.size(); ++c) {
+    if (before.cells[c] == after.cells[c]) continue;
+    for (const DrawnCell* cell : {&before.cells[c], &after.cells[c]}) {
+      changed += cell->rect;
+      for (const DrawnCard& card : cell->cards) changed += card.rect;
+    }
+  }
+  return changed;
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -218,6 +218,36 @@ class TableWidget : public QWidget, public TableHost {
   // `complete`: whether those are all the moving pass draws (no back, no frame).
   QRegion OpaqueLiftedArea(QPoint origin, std::vector<uintptr_t>* key = nullptr,
                            bool* complete = nullptr) const;
+  // What a composed table shows, as far as drawing goes: each cell's frame and the look and
+  // place of its cards; with `frames`, the hint's or keyboard's frames (not compared).
+  struct DrawnCard {
+    const CardWrapper* wrapper;
+    const Card* card;
+    uint32_t flags;
+    QRect rect;
+    bool shown;
+    bool operator==(const DrawnCard&) const = default;
+  };
+  struct DrawnCell {
+    QRect rect;
+    uint8_t style;
+    const Card* placeholder;
+    std::vector<DrawnCard> cards;
+    bool operator==(const DrawnCell&) const = default;
+  };
+  struct Snapshot {
+    QSize size;
+    uint32_t background = 0;
+    bool frames = false;
+    std::vector<DrawnCell> cells;
+  };
+  Snapshot TakeSnapshot() const;
+  // The table's pixels that may differ between two composed snapshots (the rectangles of
+  // every cell whose frame or cards differ, before and after); nullopt: any may.
+  static std::optional<QRegion> Changed(const Snapshot& before, const Snapshot& after);
+  // After a drag's release, or before a question or a celebration within it: composes the
+  // table the release changed and repaints what changed and what the drag showed.
+  void RepaintAfterDrag();
   // From the widget's pixels to the table's (device pixels).
   QPoint ToTable(const QPointF& at) const;
   // Gives the table the widget's size in device pixels; true when that changed it.
@@ -258,6 +288,13 @@ class TableWidget : public QWidget, public TableHost {
   // A one-pixel canvas for a pass that places the cards without drawing them.
   Bitmap placeOnly_;
   bool composePending_ = true;
+  // What the table's bitmap showed at its last compose.
+  Snapshot composed_;
+  // The area the drag's steps showed since the press (table pixels).
+  QRegion dragArea_;
+  // Within a drag's release: a repaint asked for waits for RepaintAfterDrag.
+  bool releasing_ = false;
+  bool repaintAfterDrag_ = false;
   bool inDragStep_ = false;
   bool firstDealShown_ = false;
   std::string lastStatus_;

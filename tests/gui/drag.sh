@@ -4,7 +4,8 @@
 # deal, the same press and moves in both, and screenshots of the window compared pixel by
 # pixel: while the card lies over other piles (a pile framed as the target, the shadow over
 # cards, and a window that covered the card's first place and went away), while it hangs
-# past the table's left edge, and after a refused drop has glided back.
+# past the table's left edge, and after a refused drop has glided back. After the refused
+# drop the table looks as it did before the press: the release repaints all the drag showed.
 #
 #   drag.sh PATH/TO/ZelSolitaire
 #
@@ -35,7 +36,8 @@ export ZEL_SEED=7
 export ZEL_UPDATE_URL="http://127.0.0.1:9/updates.txt"  # no network: fail at once
 unset QT_QPA_PLATFORM
 
-# shots MODE: runs the program, drags, and leaves MODE-over.png, MODE-edge.png, MODE-back.png.
+# shots MODE: runs the program, drags, and leaves MODE-before.png, MODE-over.png, MODE-edge.png,
+# MODE-back.png.
 # Klondike at 88 x 130 with this deal: column i at x = 6 + 94 i, y = 5 below the menu; the
 # seven of diamonds tops the first column and would go onto the eight of clubs atop the last,
 # whose face-up card lies 60 pixels lower.
@@ -51,6 +53,7 @@ shots() {
   [ -n "$window" ] || fail "$mode: no window titled \"Zel Solitaire\""
   xdotool windowmove --sync "$window" 0 0
   sleep 1.5  # the deal has landed
+  import -window "$window" "$work/$mode-before.png" || fail "$mode: cannot take a screenshot"
   x=$((6 + 44))
   y=$((25 + 5 + 65))
   xdotool mousemove "$x" "$y"
@@ -90,13 +93,17 @@ shots() {
 
 shots direct
 ZEL_NO_DIRECT_DRAW=1 shots painted
-for shot in over edge back; do
+for shot in before over edge back; do
   # The status bar is left out: its clock ticks once a second.
   for mode in direct painted; do
     convert "$work/$mode-$shot.png" -gravity south -chop 0x40 "$work/$mode-$shot-table.png"
   done
   diff="$(compare -metric AE "$work/direct-$shot-table.png" "$work/painted-$shot-table.png" null: 2>&1 | cut -d' ' -f1)"
   [ "$diff" = 0 ] || fail "the '$shot' screenshots differ in $diff pixels"
+done
+for mode in direct painted; do
+  diff="$(compare -metric AE "$work/$mode-before-table.png" "$work/$mode-back-table.png" null: 2>&1 | cut -d' ' -f1)"
+  [ "$diff" = 0 ] || fail "$mode: after the refused drop the table differs from before the drag in $diff pixels"
 done
 # The drag did move the card: the screenshots while dragging differ from the one after it.
 moved="$(compare -metric AE "$work/direct-over-table.png" "$work/direct-back-table.png" null: 2>&1 | cut -d' ' -f1)"

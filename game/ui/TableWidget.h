@@ -47,9 +47,11 @@ class QEventLoop;
 // table keeps its size. While cards are dragged, the pile that would take them
 // (CardGame::DropTargetCell) is framed, and they cast a soft shadow. On X11 the steps skip
 // the paint events (WindowBlitter): the lifted cards' faces go to the X server once per drag
-// and it copies them along, only the rest of each step's area is sent, and the table's bitmap
-// goes without the faces until a paint needs them; the drag's end repaints its whole area the
-// usual way.
+// and it copies them along; with RENDER the server also keeps the table without them (sent
+// where a step first needs it) and the shadow's mask, and composes each step itself, so the
+// table's bitmap falls behind (stale_) until a paint needs it. The release composes the table
+// and repaints, the usual way, the area the drag showed and the cells whose cards changed (a
+// snapshot of the composed table before and after), not the whole table.
 //
 // Animations (TableAnimator, off until SetAnimationsEnabled): composing the table starts the
 // glides of the cards whose places changed, and a timer draws their frames, each showing only

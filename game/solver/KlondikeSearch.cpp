@@ -19,7 +19,6 @@ using board_search::kMulA;
 using board_search::kMulB;
 using board_search::kShuffleOneIn;
 using board_search::kShuffleSeed;
-using board_search::Rotate;
 
 constexpr int kRanks = model::kRanks;
 constexpr int kDeckCards = model::kSuits * kRanks;
@@ -38,6 +37,23 @@ constexpr int kTurnUpDeeper = 15;  // ... and more for each face-down card under
 constexpr int kEmptied = 5;
 constexpr int kFillEmpty = -5;
 constexpr int kRearrange = -10;  // a top card moved off a face-up card
+
+constexpr int kColumnPlaces = 20;  // KlondikeSearch::kColumnCards
+// A random word for each card at each place in a column (splitmix64's sequence).
+constexpr auto kCardAt = [] {
+  std::array<std::array<uint64_t, kDeckCards>, kColumnPlaces> words{};
+  uint64_t state = 0;
+  for (auto& place : words) {
+    for (uint64_t& word : place) {
+      state += kMulA;
+      uint64_t z = state;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      word = z ^ (z >> 31);
+    }
+  }
+  return words;
+}();
 
 int Value(uint8_t card) { return card % kRanks + 1; }
 int SuitOf(uint8_t card) { return card / kRanks; }
@@ -171,12 +187,14 @@ void KlondikeSearch::Make(Board& b, const Step& step) {
 }
 
 uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
+  static_assert(kColumnPlaces == kColumnCards);
   const size_t size = b.size[size_t(c)];
   if (size == 0) return 0;
   const auto& column = b.column[size_t(c)];
   const size_t down = b.down[size_t(c)];
   uint64_t x = (uint64_t(down) << 8 | column[0]) * kMulA;
-  for (size_t j = std::max<size_t>(down, 1); j < size; ++j) x = Rotate(x ^ column[j], 23) * kMulB;
+  // Independent terms added, not a chain: the processor sums them side by side.
+  for (size_t j = std::max<size_t>(down, 1); j < size; ++j) x += kCardAt[j][column[j]];
   return Finish(x ^ size) | 1;
 }
 
@@ -390,7 +408,7 @@ Fingerprint KlondikeSearch::KeyOf(const Board& b) {
   uint64_t x = 0, y = 0;
   for (const uint64_t h : b.hash) {
     x += h;
-    y += Finish(h ^ kMulA);
+    y += (h ^ h >> 29) * kMulB;  // h is mixed already; this map of it is not additive
   }
   uint64_t rest = 0;
   std::memcpy(&rest, b.found.data(), sizeof b.found);

@@ -1,7 +1,6 @@
 #include "DiplomatSearch.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "DiplomatRules.h"
 
@@ -25,7 +24,7 @@ constexpr int kPerSuit = 2;  // foundations of each suit
 // short, so that much of a deal's time goes to many differently shuffled starts (most wins
 // come from one of them), while every length of round, however long, comes round in time
 // (a lost position is proved lost only by a round long enough to search all of it).
-constexpr uint64_t kRoundStates = 3'000;
+constexpr uint64_t kRoundStates = 1'000;
 // At the level with kings only on empty columns, one round in this many follows the Luby
 // sequence; the others have kRoundStates.
 constexpr int kLongOneIn = 4;
@@ -42,16 +41,11 @@ constexpr int ValueOf(uint8_t card) { return card & 0xF; }
 constexpr int SuitOf(uint8_t card) { return card >> 4; }
 uint8_t ByteOf(model::CardId card) { return uint8_t(card.Value() | card.Suit() << 4); }
 
-// Two hashes of `size` bytes from `bytes`, which are followed by zeros up to whole words.
-Fingerprint HashOf(const uint8_t* bytes, int size) {
-  uint64_t a = uint64_t(size), b = ~uint64_t(size);
-  for (int i = 0; i < size; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes + i, sizeof w);
-    a = Rotate(a ^ w, 29) * kMulA;
-    b = Rotate(b + w, 31) * kMulB;
-  }
-  return {Finish(a), Finish(b ^ a)};
+// The two hashes of `card` lying `place` cards deep in a pile. A pile's key is the exclusive or
+// of its cards' ones, so that laying a card on it or taking one off changes it at once.
+Fingerprint PlaceKey(int place, uint8_t card) {
+  const uint64_t x = uint64_t(place) << 8 | card;
+  return {Finish(x * kMulA + kMulB), Finish(x * kMulB + kMulA)};
 }
 
 // The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ... from i = 1.
@@ -71,16 +65,14 @@ std::optional<DiplomatSearch::Board> DiplomatSearch::Read(const model::Position&
   Board board{};
   for (int c = 0; c < kColumns; ++c) {
     const auto cards = position.Pile(D::kFirstColumn + c);
-    // The last word of a column must stay free for the hash's zeros.
-    if (cards.size() > size_t(kColumnCards - 8)) return std::nullopt;
-    board.size[size_t(c)] = uint8_t(cards.size());
-    for (size_t k = 0; k < cards.size(); ++k) board.column[size_t(c)][k] = ByteOf(cards[k]);
+    // Whatever is built on it later (a descending run below a card) still fits.
+    if (cards.size() > size_t(kColumnCards - kKing)) return std::nullopt;
+    for (const model::CardId card : cards) Push(board, uint8_t(c), ByteOf(card));
   }
   const auto waste = position.Pile(D::kWaste);
   const auto stock = position.Pile(D::kStock);
-  if (waste.size() + stock.size() > size_t(kCards - 8)) return std::nullopt;
-  board.wasteSize = uint8_t(waste.size());
-  for (size_t k = 0; k < waste.size(); ++k) board.waste[k] = ByteOf(waste[k]);
+  if (waste.size() + stock.size() > size_t(kCards)) return std::nullopt;
+  for (const model::CardId card : waste) Push(board, kFromWaste, ByteOf(card));
   board.stockLeft = uint8_t(stock.size());
   for (size_t k = 0; k < stock.size(); ++k) stock_[k] = ByteOf(stock[k]);
   std::array<int, kSuits> piles{};
@@ -133,22 +125,37 @@ void DiplomatSearch::MakeSafeMoves(Board& board) {
   }
 }
 
+void DiplomatSearch::Push(Board& board, uint8_t pile, uint8_t card) {
+  const bool waste = pile == kFromWaste;
+  uint8_t& size = waste ? board.wasteSize : board.size[pile];
+  Fingerprint& key = waste ? board.wasteKey : board.columnKey[pile];
+  const Fingerprint place = PlaceKey(size, card);
+  key.a ^= place.a;
+  key.b ^= place.b;
+  (waste ? board.waste.data() : board.column[pile].data())[size++] = card;
+}
+
+uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
+  const bool waste = pile == kFromWaste;
+  uint8_t& size = waste ? board.wasteSize : board.size[pile];
+  Fingerprint& key = waste ? board.wasteKey : board.columnKey[pile];
+  uint8_t& top = (waste ? board.waste.data() : board.column[pile].data())[--size];
+  const uint8_t card = top;
+  top = 0;
+  const Fingerprint place = PlaceKey(size, card);
+  key.a ^= place.a;
+  key.b ^= place.b;
+  return card;
+}
+
 void DiplomatSearch::Make(Board& board, const Step& step) const {
   if (step.kind == StepKind::Turn) {
-    board.waste[board.wasteSize++] = stock_[--board.stockLeft];
+    Push(board, kFromWaste, stock_[--board.stockLeft]);
     return;
   }
-  uint8_t card;
-  if (step.from == kFromWaste) {
-    card = board.waste[--board.wasteSize];
-    board.waste[board.wasteSize] = 0;
-  } else {
-    auto& column = board.column[step.from];
-    card = column[--board.size[step.from]];
-    column[board.size[step.from]] = 0;
-  }
+  const uint8_t card = Pop(board, step.from);
   if (step.kind == StepKind::ToColumn) {
-    board.column[step.to][board.size[step.to]++] = card;
+    Push(board, step.to, card);
     return;
   }
   auto& pair = board.found[size_t(SuitOf(card))];
@@ -221,6 +228,37 @@ int DiplomatSearch::Score(const Board& board) {
   return score;
 }
 
+bool DiplomatSearch::Uncovers(const Board& board, uint8_t column) const {
+  const uint8_t size = board.size[column];
+  const uint8_t card = board.column[column][size - 1u];
+  if (size == 1) {
+    if (!kingsOnly_) return true;
+    if (ValueOf(TopOf(board, kFromWaste)) == kKing) return true;
+    for (uint8_t c = 0; c < kColumns; ++c)
+      if (c != column && board.size[c] > 1 && ValueOf(TopOf(board, c)) == kKing) return true;
+    return false;
+  }
+  const uint8_t under = board.column[column][size - 2u];
+  if (FoundationTakes(board, under)) return true;
+  for (uint8_t to = 0; to < kColumns; ++to) {
+    if (to == column) continue;
+    if (board.size[to] == 0) {
+      if (!kingsOnly_ || ValueOf(under) == kKing) return true;
+    } else if (ValueOf(board.column[to][board.size[to] - 1u]) == ValueOf(under) + 1) {
+      return true;
+    }
+  }
+  // Onto a card of the value it left, nothing could go that could not go there before.
+  if (ValueOf(under) == ValueOf(card) + 1) return false;
+  // A card that could go onto `under` and onto nothing of that value before.
+  for (uint8_t from = 0; from <= kFromWaste; ++from) {
+    if (from == column) continue;
+    const uint8_t top = TopOf(board, from);
+    if (top != 0 && ValueOf(top) + 1 == ValueOf(under)) return true;
+  }
+  return false;
+}
+
 int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& steps) {
   struct Scored {
     int score;
@@ -263,12 +301,13 @@ int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& step
     // columns one is tried.
     bool emptyTried = from != kFromWaste && board.size[from] == 1;
     if (kingsOnly_ && ValueOf(card) != kKing) emptyTried = true;
+    const bool useless = narrow_ && from != kFromWaste && !Uncovers(board, from);
     for (uint8_t to = 0; to < kColumns; ++to) {
       if (to == from) continue;
       if (board.size[to] == 0) {
         if (emptyTried) continue;
         emptyTried = true;
-      } else if (ValueOf(board.column[to][board.size[to] - 1u]) != ValueOf(card) + 1) {
+      } else if (ValueOf(board.column[to][board.size[to] - 1u]) != ValueOf(card) + 1 || useless) {
         continue;
       }
       offer({StepKind::ToColumn, from, to});
@@ -290,17 +329,16 @@ int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& step
 }
 
 Fingerprint DiplomatSearch::KeyOf(const Board& board) {
-  // The columns' hashes are added up: the same for any order of the columns.
+  // The columns' keys, mixed, are added up: the same for any order of the columns.
   uint64_t a = 0, b = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    const Fingerprint h = HashOf(board.column[size_t(c)].data(), board.size[size_t(c)]);
-    a += h.a;
-    b += h.b;
+  for (const Fingerprint& column : board.columnKey) {
+    a += Finish(column.a);
+    b += Finish(column.b ^ column.a);
   }
-  const Fingerprint waste = HashOf(board.waste.data(), board.wasteSize);
   uint64_t rest = board.stockLeft;
   for (const auto& pair : board.found) rest = rest << 8 | uint64_t(pair[0] << 4 | pair[1]);
-  Fingerprint key{Finish(Rotate(a, 17) ^ waste.a ^ Finish(rest)), Finish(b + Rotate(waste.b, 23) + rest * kMulB)};
+  Fingerprint key{Finish(Rotate(a, 17) ^ board.wasteKey.a ^ Finish(rest)),
+                  Finish(b + Rotate(board.wasteKey.b, 23) + rest * kMulB)};
   if (key.a == 0 && key.b == 0) key.b = 1;
   return key;
 }
@@ -350,10 +388,18 @@ Result DiplomatSearch::Solve(const model::Position& start, const Limits& limits,
     }
     // With kings only on empty columns, short starts win more often: three rounds in four
     // are of the shortest length there, and the longer ones come round four times slower.
-    const uint64_t factor = !kingsOnly_                        ? Luby(uint64_t(round) + 1)
-                            : round % kLongOneIn == kLongOneIn - 1 ? Luby(uint64_t(round) / kLongOneIn + 1)
-                                                                : 1;
+    // The shortest rounds are narrowed; the longer ones try every move.
+    const bool longer = round % kLongOneIn == kLongOneIn - 1;
+    const uint64_t factor = !kingsOnly_ ? Luby(uint64_t(round) + 1)
+                            : longer    ? Luby(uint64_t(round) / kLongOneIn + 1)
+                                        : 1;
+    narrow_ = kingsOnly_ ? !longer : factor == 1;
     Result r = Search(start, *read, limits, stop, std::min(kRoundStates * factor, left), round);
+    // A narrowed round that runs out of moves proves nothing.
+    if (narrow_ && r.verdict == Verdict::Lost) {
+      r.verdict = Verdict::Unknown;
+      r.bound = Bound::States;
+    }
     used += r.states;
     bytes = std::max(bytes, r.bytes);
     if (r.verdict != Verdict::Unknown || r.bound != Bound::States) {

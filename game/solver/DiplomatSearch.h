@@ -22,8 +22,10 @@ namespace solver {
 //
 // It searches in rounds, most of them short, every round after the first in a differently
 // shuffled order (a depth-first search that went wrong early rarely recovers; a new start
-// often wins at once). Every round tries every move, so a round that runs out of moves proves
-// the deal lost.
+// often wins at once). The shortest rounds are narrowed: they leave out moves from column to
+// column that let nothing new happen (see Uncovers), which mostly rearrange the table. The
+// longer rounds try every move, so only one of them that runs out of moves proves the deal
+// lost.
 //
 // Every line it answers is replayed through the rules before it is returned; a line the rules
 // refuse (a fault here) makes the answer Unknown. One per search: it holds the search's table.
@@ -55,6 +57,9 @@ class DiplomatSearch {
     uint8_t stockLeft;  // the next card turned is stock_[stockLeft - 1]
     // The heights of each suit's two foundations, the lower first.
     std::array<std::array<uint8_t, 2>, kSuitCount> found;
+    // Each column's and the waste's cards hashed by place (kept up to date by Make).
+    std::array<Fingerprint, kColumns> columnKey;
+    Fingerprint wasteKey;
   };
 
   enum class StepKind : uint8_t { Turn, ToFoundation, ToColumn };
@@ -67,6 +72,9 @@ class DiplomatSearch {
   using Frame = board_search::Frame<Board, Step, kMaxSteps>;
 
   std::optional<Board> Read(const model::Position& position);
+  // Lays `card` on pile `pile` (a column, or kFromWaste) and takes it off, keeping its key.
+  static void Push(Board& board, uint8_t pile, uint8_t card);
+  static uint8_t Pop(Board& board, uint8_t pile);
   static bool Won(const Board& board);
   // The card on top of `from` (a column or kFromWaste); 0 when it is empty.
   static uint8_t TopOf(const Board& board, uint8_t from);
@@ -96,6 +104,13 @@ class DiplomatSearch {
   static int ValueWithoutTop(const PileSummary& sum);
   // How promising `board` looks: higher is better.
   static int Score(const Board& board);
+  // Whether taking the top card of `column` off onto another column lets something happen
+  // that could not before: the column empties (with kings only on empty columns, while a
+  // king lying on other cards tops the waste or another column), or the card it uncovers
+  // could go to its foundation or onto a column, or could take the top card of another pile.
+  // A card moved from one card of the next value up onto another leaves the same values on
+  // top: then only the uncovered card's own moves count.
+  bool Uncovers(const Board& board, uint8_t column) const;
   // The steps of `board`, best first (shuffled a little after the first round), into
   // `steps`; their count.
   int Expand(const Board& board, std::array<Step, kMaxSteps>& steps);
@@ -114,6 +129,9 @@ class DiplomatSearch {
   std::vector<Frame> stack_;
   std::vector<Step> line_;
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
+  // Leave out the moves from column to column that Uncovers finds useless (Lost then proves
+  // nothing).
+  bool narrow_ = false;
 };
 
 }  // namespace solver

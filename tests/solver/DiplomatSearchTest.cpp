@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,6 +92,66 @@ TEST(DiplomatSearch, AgreesWithThePlainSearch) {
   // Both verdicts must have been met for the comparison to mean anything.
   EXPECT_GT(won, 20);
   EXPECT_GT(lost, 5);
+}
+
+// A late position of `level` with foundation f (suit f / 2) built to heights[f] and the other
+// cards laid out by `columns` (bottom first), `waste` (bottom first) and `stock` (next first).
+Position LatePosition(int level, const std::array<int, 8>& heights, const std::vector<std::vector<CardId>>& columns,
+                      const std::vector<CardId>& waste, const std::vector<CardId>& stock) {
+  Position p = Diplomat().EmptyPosition();
+  p.SetCounter(D::kLevel, level);
+  int home = 0;
+  for (int f = 0; f < 2 * model::kSuits; ++f) {
+    for (int v = model::kAce; v <= heights[size_t(f)]; ++v)
+      p.Push(D::kFirstFoundation + f, CardId(v, f / 2, f % 2, true));
+    home += heights[size_t(f)];
+  }
+  p.SetCounter(D::kFoundationCards, home);
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (const CardId card : columns[c]) p.Push(D::kFirstColumn + int(c), card);
+  for (const CardId card : waste) p.Push(D::kWaste, card);
+  for (auto it = stock.rbegin(); it != stock.rend(); ++it) p.Push(D::kStock, it->WithFace(false));
+  return p;
+}
+
+// The search's quick rounds leave out moves from column to column that let nothing new happen
+// at once: a card moved between two cards of the next value up, a column emptied while no king
+// could go there. Wins with such moves are still found.
+TEST(DiplomatSearch, WinsThatNeedAMoveLettingNothingHappenAtOnce) {
+  const auto card = [](int value, int suit) { return CardId(value, suit, 0, true); };
+  using model::kClubs, model::kDiamonds, model::kHearts, model::kSpades;
+  constexpr int K = model::kKing, Q = 12, J = 11;
+  struct Case {
+    const char* name;
+    Position start;
+  };
+  const std::vector<Case> cases = {
+      // The queen of hearts lies on the king of clubs over the jack of hearts; it can leave
+      // only onto the other king, and the king of clubs goes home once the queen of clubs comes.
+      {"queen between kings",
+       LatePosition(D::kHard, {11, K, 12, K, 10, K, K, K},
+                    {{card(J, kHearts), card(K, kClubs), card(Q, kHearts)}, {card(K, kDiamonds)}}, {},
+                    {card(Q, kClubs), card(K, kHearts)})},
+      {"queen between kings, any card on an empty column",
+       LatePosition(D::kNormal, {11, K, 12, K, 10, K, K, K},
+                    {{card(J, kHearts), card(K, kClubs), card(Q, kHearts)}, {card(K, kDiamonds)}}, {},
+                    {card(Q, kClubs), card(K, kHearts)})},
+      // The king of clubs turned onto the queen of clubs needs an empty column before the
+      // king of spades comes; the only column that can empty holds a lone queen.
+      {"column emptied for a king", LatePosition(D::kHard, {10, K, K, K, 11, K, 10, K},
+                                                 {{card(Q, kSpades)}, {card(K, kHearts)}},
+                                                 {card(Q, kHearts), card(J, kSpades), card(Q, kClubs)},
+                                                 {card(K, kClubs), card(J, kClubs), card(K, kSpades)})},
+  };
+  const auto never = [] { return solver::Bound::None; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    solver::Solver plain(Diplomat(), solver::Limits{}, solver::Guidance::None);
+    ASSERT_EQ(plain.Solve(c.start).verdict, Verdict::Won);
+    const solver::Result own = solver::DiplomatSearch(Diplomat()).Solve(c.start, solver::Limits{}, never);
+    ASSERT_EQ(own.verdict, Verdict::Won);
+    EXPECT_TRUE(solver_test::WinsByTheRules(Diplomat(), c.start, own.moves));
+  }
 }
 
 // Bounds and positions it cannot read leave the answer Unknown.

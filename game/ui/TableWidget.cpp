@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "Card.h"
 #include "CardWrapper.h"
+#include "CoveringTiles.h"
 #include "MessageHook.h"
 #include "GameRegistry.h"
 #include "TLevelWin.h"
@@ -51,6 +52,9 @@ qint64 Area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.hei
 // at most this much (numerator / denominator) larger than the two areas together.
 constexpr qint64 kBoundsSlackNum = 5;
 constexpr qint64 kBoundsSlackDen = 4;
+
+// The grid (pixels) on which the areas a drag builds up grow (CoveringTiles).
+constexpr int kDragTile = 32;
 
 // The animation timer's period: a frame at 60 Hz.
 constexpr int kFrameMs = 16;
@@ -542,13 +546,14 @@ void TableWidget::ReadyResting(const QRegion& area) {
   const int width = table_.GetWidth();
   const int height = table_.GetHeight();
   const uint32_t background = table_.GetBackground();
-  for (const QRect& part : area - restingReady_) {
+  const QRegion tiles = CoveringTiles(area, kDragTile) & QRect(0, 0, width, height);
+  for (const QRect& part : tiles - restingReady_) {
     Canvas resting(restingLayer_);
     resting.SetClip(Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
     resting.FillRect(Rect{0, 0, width, height}, background, kBlack);
     for (int i = 0; i < table_.GetCellCount(); ++i) table_.GetCell(i).Paint(resting, false, background);
   }
-  restingReady_ += area;
+  restingReady_ += tiles;
 }
 
 void TableWidget::PlaceMovingCards() {
@@ -564,7 +569,7 @@ void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces
   const QRegion shown = dirty & tableRect;
   // The server's layer holds the resting layer with the target's frame.
   if (oldHighlight != highlightRect_) blitter_.ForgetLayer(QRegion(oldHighlight) + highlightRect_);
-  const QRegion lacking = blitter_.LayerLacks(shown - faces);
+  const QRegion lacking = blitter_.LayerLacks(CoveringTiles(shown - faces, kDragTile) & tableRect);
   if (!lacking.isEmpty()) {
     // Composed in the table's bitmap, which is then behind there until BringCurrent.
     ReadyResting(lacking);
@@ -583,7 +588,7 @@ void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces
   blitter_.SetShadowMask(shadowMask_, shadowSize_);
   PlaceMovingCards();
   blitter_.Compose(dirty, shadow, faces, origin, tableRect.size());
-  stale_ += shown + lacking;
+  stale_ += CoveringTiles(shown, kDragTile) + lacking;
   animator_.RecordDrawn(table_);
   composePending_ = false;
 }
@@ -804,7 +809,7 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
                       ? QRegion(bounds)
                       : QRegion(before) + QRegion(after);
   if (highlightRect_ != oldHighlight) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
-  dragArea_ += dirty;
+  dragArea_ += CoveringTiles(dirty, kDragTile);
   if (blitter_.IsOpen() || StartDirectSteps()) {
     // The lifted cards' faces move unchanged: the server keeps them and copies them along,
     // and the table's bitmap goes without them until something else shows it.

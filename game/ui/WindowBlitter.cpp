@@ -1,6 +1,7 @@
 #include "WindowBlitter.h"
 
 #include "Bitmap.h"
+#include "CoveringTiles.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -22,6 +23,8 @@ constexpr int kBitsPerPixel = 32;
 constexpr uint32_t kRedMask = 0xFF0000;
 constexpr uint32_t kGreenMask = 0x00FF00;
 constexpr uint32_t kBlueMask = 0x0000FF;
+// The grid on which the area shown grows (CoveringTiles).
+constexpr int kShownTile = 32;
 // Room for a PutImage request's header within the server's longest request.
 constexpr size_t kPutHeaderBytes = 64;
 
@@ -279,7 +282,7 @@ void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QR
                   uint16_t(r.height()));
   }
   xcb_flush(connection);
-  shown_ += area;
+  shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
 
 void WindowBlitter::Put(uint32_t drawable, uint32_t gc, const Bitmap& bitmap, const QRect& from,
@@ -348,7 +351,7 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
     free(xcb_get_input_focus_reply(connection, ck, nullptr));
     fprintf(stderr, "show/compose area=%d sprite=%d layer=%u pix=%u\n", int(area.rectCount()), int(spriteShape_.rectCount()), layer_, pixmap_);
   }
-  shown_ += area;
+  shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
 
 void WindowBlitter::SetClip(xcb_connection_t* connection) {

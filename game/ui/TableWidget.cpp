@@ -480,6 +480,7 @@ void TableWidget::BringCurrent() {
 
 bool TableWidget::StartDirectSteps() {
   if (!blitter_.Begin(*this, QSize(table_.GetWidth(), table_.GetHeight()))) return false;
+  motionFilter_.Start(*this);
   exposeWatch_ = window()->windowHandle();
   exposeWatch_->installEventFilter(this);
   return true;
@@ -493,6 +494,7 @@ void TableWidget::EndDragFrame() {
     composePending_ = true;
   }
   // What the drag showed past the backing store goes there now.
+  motionFilter_.Stop();
   blitter_.End();
   if (exposeWatch_) exposeWatch_->removeEventFilter(this);
   exposeWatch_ = nullptr;
@@ -770,14 +772,17 @@ void TableWidget::mousePressEvent(QMouseEvent* event) {
   table_.MousePress(at.x(), at.y(), *button);
 }
 
-void TableWidget::mouseMoveEvent(QMouseEvent* event) {
+void TableWidget::mouseMoveEvent(QMouseEvent* event) { DragTo(event->position()); }
+
+void TableWidget::DragTo(QPointF position) {
   if (!table_.HasCapture()) return;
   if (animator_.IsRunning()) {
     FinishAnimation();
     ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   }
   dragMoved_ = true;
-  const QPoint at = ToTable(event->position());
+  // The blitter is open only at a device pixel ratio of 1, which is costly to ask at each step.
+  const QPoint at = blitter_.IsOpen() ? position.toPoint() : ToTable(position);
   // A drag step moves only the lifted cards: show again just where they were and are.
   const QRect before = LiftedArea();
   const bool changePending = composePending_;

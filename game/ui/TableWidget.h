@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "DragMotionFilter.h"
 #include "GameTable.h"
 #include "TableAnimator.h"
 #include "TableHost.h"
@@ -209,6 +210,8 @@ class TableWidget : public QWidget, public TableHost {
                            const QRect& oldHighlight);
   // The shadow's mask (WindowBlitter's form) for lifted cards whose union is `area`.
   void MakeShadowMask(const QRect& area);
+  // One drag step to `position` (the widget's coordinates), as mouseMoveEvent takes it.
+  void DragTo(QPointF position);
   // Opens the blitter for the drag's steps; false: they go through update().
   bool StartDirectSteps();
   void EndDragFrame();
@@ -282,6 +285,8 @@ class TableWidget : public QWidget, public TableHost {
   bool dragFrameValid_ = false;
   // Shows the drag steps straight in the window where it can (X11).
   WindowBlitter blitter_;
+  // While the blitter is open, takes the pointer's motion past Qt's mouse events.
+  DragMotionFilter motionFilter_{[this](QPointF position) { DragTo(position); }};
   // The window whose exposure this watches while the blitter is open.
   QPointer<QWindow> exposeWatch_;
   // Where the table's bitmap lacks the drag's current frame (the faces a step left out, or

@@ -24,8 +24,21 @@ constexpr int kRanks = model::kRanks;
 constexpr int kDeckCards = model::kSuits * kRanks;
 constexpr uint8_t kNoCard = 0xFF;
 
-// The quick rounds' share of the state and time bounds (one in this many).
-constexpr uint64_t kQuickShareDen = 4;
+// The beam's share of the state and time bounds, and the quick rounds' after it (one in this
+// many); the complete search has the rest.
+constexpr uint64_t kBeamShareDen = 4;
+constexpr uint64_t kQuickShareDen = 8;
+// The beam's widths: the first, each next this many times wider, up to the widest.
+constexpr size_t kFirstBeam = 64;
+constexpr size_t kBeamGrowth = 4;
+constexpr size_t kWidestBeam = 64 * 1024;
+// What a position promises the beam: each card home, less each face-down card and more for a
+// deep column of them (they are what wins take longest to dig out), and a little for each card
+// of the stock and waste.
+constexpr int kPromiseHome = 10;
+constexpr int kPromiseDown = 20;
+constexpr int kPromiseDeep = 2;
+constexpr int kPromiseStock = 1;
 // The first quick round's states; each next one has twice as many, up to 2^kLongestRound times.
 constexpr uint64_t kFirstRoundStates = 1'000;
 constexpr int kLongestRound = 10;
@@ -198,7 +211,9 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
   return Finish(x ^ size) | 1;
 }
 
-void KlondikeSearch::MakeSafeMoves(Board& b) {
+void KlondikeSearch::MakeSafeMoves(Board& b) { MakeSafeMoves(b, &line_); }
+
+void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {
   for (bool again = true; again;) {
     again = false;
     for (int c = 0; c < kColumns; ++c) {
@@ -210,7 +225,7 @@ void KlondikeSearch::MakeSafeMoves(Board& b) {
       if (!SafeToFound(Value(top), suit, heights)) continue;
       const Step step{StepKind::ColumnToFoundation, uint8_t(c), uint8_t(b.size[size_t(c)] - 1), 0, 0};
       Make(b, step);
-      line_.push_back(step);
+      if (line != nullptr) line->push_back(step);
       again = true;
     }
   }
@@ -466,14 +481,33 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
     lost.verdict = Verdict::Lost;
     return lost;
   }
-  // Quick rounds first, each in a slightly shuffled order and without the moves that only
+  // A beam first, on a share of the bounds, wider each time it dies out: most deals that the
+  // searches below find hard to win, it wins at once.
+  const uint64_t beamStates = limits.maxStates / kBeamShareDen;
+  const Ns beamEnd = deadline == Ns::max() ? deadline : began + (deadline - began) / int64_t(kBeamShareDen);
+  uint64_t used = 0;
+  size_t bytes = 0;
+  for (size_t width = kFirstBeam; width <= kWidestBeam && used < beamStates && Now(limits.clock) < beamEnd;
+       width *= kBeamGrowth) {
+    Result beam = Beam(start, *read, limits, stop, width, beamStates - used, beamEnd);
+    used += beam.states;
+    bytes = std::max(bytes, beam.bytes);
+    if (beam.verdict == Verdict::Won ||
+        (beam.bound != Bound::None && beam.bound != Bound::States && beam.bound != Bound::Time &&
+         beam.bound != Bound::Memory)) {
+      beam.states = used;
+      beam.bytes = bytes;
+      return beam;
+    }
+    if (beam.bound == Bound::Memory) break;
+  }
+  // Then quick rounds, each in a slightly shuffled order and without the moves that only
   // rearrange the table, with a share of the bounds, each round twice as long as the one
   // before: a depth-first search that went wrong early rarely recovers, a new start often
   // wins at once. When none wins, the complete search starts over with the rest.
-  const uint64_t quickStates = limits.maxStates / kQuickShareDen;
-  const Ns quickEnd = deadline == Ns::max() ? deadline : began + (deadline - began) / int64_t(kQuickShareDen);
-  uint64_t used = 0;
-  size_t bytes = 0;
+  const uint64_t quickStates = used + limits.maxStates / kQuickShareDen;
+  const Ns quickEnd =
+      deadline == Ns::max() ? deadline : Now(limits.clock) + (deadline - began) / int64_t(kQuickShareDen);
   for (int round = 0; used + kFirstRoundStates <= quickStates && Now(limits.clock) < quickEnd; ++round) {
     const uint64_t states = std::min(kFirstRoundStates << std::min(round, kLongestRound), quickStates - used);
     Result quick = Search(start, *read, limits, stop, states, quickEnd, true, round);
@@ -492,6 +526,116 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   full.states += used;
   full.bytes = std::max(full.bytes, bytes);
   return full;
+}
+
+int KlondikeSearch::Promise(const Board& b) {
+  int score = 0;
+  for (const uint8_t h : b.found) score += kPromiseHome * h;
+  for (int c = 0; c < kColumns; ++c) {
+    const int down = b.down[size_t(c)];
+    score -= kPromiseDown * down + kPromiseDeep * down * down;
+  }
+  return score - kPromiseStock * b.cycleSize;
+}
+
+Result KlondikeSearch::Beam(const model::Position& start, const Board& root, const Limits& limits,
+                            const std::function<Bound()>& stop, size_t width, uint64_t maxStates, Ns deadline) {
+  struct Trace {
+    uint32_t parent;
+    Step step;
+  };
+  struct Entry {
+    Board board;
+    uint32_t trace;
+    int score;
+  };
+  narrow_ = false;
+  shuffle_ = 0;
+  Result result;
+  // The table has half the memory bound; the positions of two depths and the steps that led to
+  // them have the rest.
+  if ((kBeamGrowth + 2) * width * sizeof(Entry) > limits.maxBytes / 2) {
+    result.bound = Bound::Memory;
+    return result;
+  }
+  seen_.Reset(limits.maxBytes / 2);
+  std::vector<Trace> traces;
+  std::vector<Entry> beam, next;
+  constexpr uint32_t kRoot = ~uint32_t(0);
+  Board first = root;
+  MakeSafeMoves(first, nullptr);
+  beam.push_back({first, kRoot, 0});
+  seen_.Add(KeyOf(first));
+  auto won = [&](uint32_t trace, const Step& last) {
+    std::vector<Step> path{last};
+    for (uint32_t t = trace; t != kRoot; t = traces[t].parent) path.push_back(traces[t].step);
+    line_.clear();
+    Board b = root;
+    MakeSafeMoves(b, &line_);
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+      line_.push_back(*step);
+      Make(b, *step);
+      MakeSafeMoves(b, &line_);
+    }
+    result.states = seen_.Size();
+    std::optional<std::vector<model::Move>> moves = Replay(start);
+    if (moves) {
+      result.verdict = Verdict::Won;
+      result.moves = std::move(*moves);
+    }
+    return result;
+  };
+  std::array<Step, kMaxSteps> steps;
+  uint64_t made = 0;
+  auto held = [&] {
+    return seen_.Bytes() + (beam.capacity() + next.capacity()) * sizeof(Entry) + traces.capacity() * sizeof(Trace);
+  };
+  auto ended = [&](Bound bound) {
+    result.bound = bound;
+    result.states = seen_.Size();
+    result.bytes = std::max(result.bytes, held());
+    return result;
+  };
+  auto keepBest = [&] {
+    if (next.size() <= width) return;
+    std::nth_element(next.begin(), next.begin() + ptrdiff_t(width), next.end(),
+                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    next.resize(width);
+  };
+  while (!beam.empty()) {
+    next.clear();
+    for (const Entry& entry : beam) {
+      const int n = Expand(entry.board, steps);
+      for (int i = 0; i < n; ++i) {
+        Board child = entry.board;
+        Make(child, steps[size_t(i)]);
+        MakeSafeMoves(child, nullptr);
+        if (Won(child)) return won(entry.trace, steps[size_t(i)]);
+        switch (seen_.Add(KeyOf(child))) {
+          case TranspositionTable::Added::Present:
+            continue;
+          case TranspositionTable::Added::Full:
+            return ended(Bound::Memory);
+          case TranspositionTable::Added::New:
+            break;
+        }
+        traces.push_back({entry.trace, steps[size_t(i)]});
+        next.push_back({child, uint32_t(traces.size() - 1), Promise(child)});
+        if (seen_.Size() >= maxStates) return ended(Bound::States);
+      }
+      if (next.size() >= kBeamGrowth * width) keepBest();  // within its memory
+      if (++made % board_search::kPollEvery == 0) {
+        if (const Bound bound = stop(); bound != Bound::None) return ended(bound);
+        if (Now(limits.clock) >= deadline) return ended(Bound::Time);
+        if (held() > limits.maxBytes) return ended(Bound::Memory);
+      }
+    }
+    keepBest();
+    result.bytes = std::max(result.bytes, held());
+    beam.swap(next);
+  }
+  result.states = seen_.Size();
+  return result;
 }
 
 Result KlondikeSearch::Search(const model::Position& start, const Board& board, const Limits& limits,

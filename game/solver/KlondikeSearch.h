@@ -24,7 +24,9 @@ namespace solver {
 // stock split it with the waste count as one when turns lead from one to the other. The
 // searched position is lost at once when a relaxed game, in which a card leaves as soon as
 // nothing lies over it and a place for it is in reach, cannot win it. Moves that turn up
-// face-down cards go first.
+// face-down cards go first. A beam search that keeps the positions with the fewest face-down
+// cards and the most cards home tries first, then quick depth-first rounds, then the complete
+// search: only the last proves a position lost.
 //
 // Every line it answers is replayed through the rules before it is returned; a line the rules
 // refuse (a fault here) makes the answer Unknown. One per search: it holds the search's table.
@@ -83,6 +85,8 @@ class KlondikeSearch {
   static bool Won(const Board& board);
   // Makes every safe move to the foundations, adding each to line_.
   void MakeSafeMoves(Board& board);
+  // The same, adding each to `line` unless it is null.
+  static void MakeSafeMoves(Board& board, std::vector<Step>* line);
   static void Make(Board& board, const Step& step);
   // The waste's size after one turn of the stock.
   static int Turned(int split, int cycleSize);
@@ -95,6 +99,14 @@ class KlondikeSearch {
   Result Search(const model::Position& start, const Board& board, const Limits& limits,
                 const std::function<Bound()>& stop, uint64_t maxStates, std::chrono::nanoseconds deadline,
                 bool narrow, int round);
+  // A beam search from `board` (read from `start`): from every position of one depth it makes
+  // every step and keeps only the `width` best new positions (see Promise), until one wins,
+  // none is left, or `deadline`, `maxStates`, the memory bound or `stop` ends it. It leaves
+  // positions out, so it answers only Won (with the replayed line) or Unknown.
+  Result Beam(const model::Position& start, const Board& board, const Limits& limits,
+              const std::function<Bound()>& stop, size_t width, uint64_t maxStates, std::chrono::nanoseconds deadline);
+  // How near `board` looks to a win: higher is nearer.
+  static int Promise(const Board& board);
   // Whether even a relaxed game (see the definition) cannot win `board`: then nothing can.
   static bool Hopeless(const Board& board);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count

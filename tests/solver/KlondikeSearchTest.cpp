@@ -141,4 +141,21 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
   }
 }
 
+// Deals that the depth-first searches could not win within millions of positions, which the
+// beam wins within a few thousand, by lines the rules accept.
+TEST(KlondikeSearch, WinsHardDealsWithFewPositions) {
+  constexpr uint64_t kStates = 100'000;  // before the beam, none of them was won within 2,000,000
+  for (const uint32_t deal : {36u, 600u, 861u}) {
+    SCOPED_TRACE(deal);
+    const Position start = Klondike().Deal(deal, 0);
+    solver::Limits limits;
+    limits.maxStates = kStates;
+    solver::KlondikeSearch search(Klondike());
+    const solver::Result r = search.Solve(start, limits, [] { return solver::Bound::None; });
+    ASSERT_EQ(r.verdict, Verdict::Won);
+    EXPECT_LE(r.states, kStates);
+    EXPECT_TRUE(solver_test::WinsByTheRules(Klondike(), start, r.moves));
+  }
+}
+
 }  // namespace

@@ -178,8 +178,6 @@ void WindowBlitter::OpenLayer(QSize size) {
   const uint32_t noExposures = 0;
   pixmapGc_ = xcb_generate_id(connection);
   xcb_create_gc(connection, pixmapGc_, layer_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  layerPicture_ = xcb_generate_id(connection);
-  xcb_render_create_picture(connection, layerPicture_, layer_, formats.window, 0, nullptr);
   windowPicture_ = xcb_generate_id(connection);
   xcb_render_create_picture(connection, windowPicture_, window_, formats.window, 0, nullptr);
   // The window's picture clips as the GC does.
@@ -202,10 +200,9 @@ void WindowBlitter::CloseLayer() {
   if (mask_) xcb_free_pixmap(connection, mask_);
   if (windowPicture_) xcb_render_free_picture(connection, windowPicture_);
   if (blackPicture_) xcb_render_free_picture(connection, blackPicture_);
-  if (layerPicture_) xcb_render_free_picture(connection, layerPicture_);
   if (pixmapGc_) xcb_free_gc(connection, pixmapGc_);
   if (layer_) xcb_free_pixmap(connection, layer_);
-  maskPicture_ = mask_ = windowPicture_ = blackPicture_ = layerPicture_ = pixmapGc_ = layer_ = 0;
+  maskPicture_ = mask_ = windowPicture_ = blackPicture_ = pixmapGc_ = layer_ = 0;
   maskSize_ = QSize();
   layerHeld_ = QRegion();
 }
@@ -346,11 +343,6 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
                   uint16_t(r.height()));
   }
   xcb_flush(connection);
-  if (getenv("ZEL_DEBUG_X")) {
-    auto ck = xcb_get_input_focus(connection);
-    free(xcb_get_input_focus_reply(connection, ck, nullptr));
-    fprintf(stderr, "show/compose area=%d sprite=%d layer=%u pix=%u\n", int(area.rectCount()), int(spriteShape_.rectCount()), layer_, pixmap_);
-  }
   shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
 

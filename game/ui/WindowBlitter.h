@@ -110,13 +110,12 @@ class WindowBlitter {
   QRegion spriteShape_;
   std::vector<uint32_t> rows_;  // one rectangle's rows, packed for a request
   // Compose's resources: the layer (0: none), its size, what it holds; the GC that draws
-  // into pixmaps unclipped; the pictures of the window, the layer and the mask; the mask.
+  // into pixmaps unclipped; the window's picture; the mask, its picture and size; black.
   uint32_t layer_ = 0;
   QSize layerSize_;
   QRegion layerHeld_;
   uint32_t pixmapGc_ = 0;
   uint32_t windowPicture_ = 0;
-  uint32_t layerPicture_ = 0;
   uint32_t mask_ = 0;
   uint32_t maskPicture_ = 0;
   uint32_t blackPicture_ = 0;

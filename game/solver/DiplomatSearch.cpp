@@ -110,13 +110,15 @@ bool DiplomatSearch::FoundationTakes(const Board& board, uint8_t card) {
 void DiplomatSearch::MakeSafeMoves(Board& board) {
   for (bool again = true; again;) {
     again = false;
-    // Every card below the lowest foundation's next card is up in all eight copies: nothing
-    // could be laid on a card one higher.
+    // Every card up to the lowest foundation's height is up in all eight copies. A card one
+    // higher never needs a base (both foundations of its suit stand ready for its copies:
+    // one higher each, or already past it), so a card two higher is never needed as one: a
+    // line that lays a card on it could put that card up instead.
     int lowest = kKing;
     for (const auto& pair : board.found) lowest = std::min(lowest, int(pair[0]));
     for (uint8_t from = 0; from <= kFromWaste; ++from) {
       const uint8_t card = TopOf(board, from);
-      if (card == 0 || ValueOf(card) > lowest + 1 || !FoundationTakes(board, card)) continue;
+      if (card == 0 || ValueOf(card) > lowest + 2 || !FoundationTakes(board, card)) continue;
       const Step step{StepKind::ToFoundation, from, 0};
       Make(board, step);
       line_.push_back(step);

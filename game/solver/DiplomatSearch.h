@@ -16,7 +16,7 @@ namespace solver {
 
 // Diplomat's own complete search, on a small board of its own instead of the model's
 // positions: the same rules, about twice as fast. A card goes to its foundation without
-// branching when every card one lower is on the foundations already; positions that differ
+// branching when every card two lower is on the foundations already; positions that differ
 // only in the order of the columns count as one. Moves that put cards on the foundations,
 // empty columns or leave fewer cards lying over lower ones go first, turning the stock last.
 //

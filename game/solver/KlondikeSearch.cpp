@@ -333,7 +333,7 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
   }
   // The children's table slots fetched all at once, before the search looks each one up (the
   // key of a child that makes safe moves differs: its fetch is only wasted).
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && prefetch_; ++i) {
     Board child = b;
     Make(child, steps[size_t(i)]);
     seen_.Prefetch(KeyOf(child));
@@ -551,6 +551,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   };
   narrow_ = false;
   shuffle_ = 0;
+  prefetch_ = false;
   Result result;
   // The table has half the memory bound; the positions of two depths and the steps that led to
   // them have the rest.
@@ -586,6 +587,8 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
     return result;
   };
   std::array<Step, kMaxSteps> steps;
+  std::array<Board, kMaxSteps> children;
+  std::array<Fingerprint, kMaxSteps> keys;
   uint64_t made = 0;
   auto held = [&] {
     return seen_.Bytes() + (beam.capacity() + next.capacity()) * sizeof(Entry) + traces.capacity() * sizeof(Trace);
@@ -606,12 +609,19 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
     next.clear();
     for (const Entry& entry : beam) {
       const int n = Expand(entry.board, steps);
+      // Every child made and its table slot fetched before any is looked up.
       for (int i = 0; i < n; ++i) {
-        Board child = entry.board;
+        Board& child = children[size_t(i)];
+        child = entry.board;
         Make(child, steps[size_t(i)]);
         MakeSafeMoves(child, nullptr);
         if (Won(child)) return won(entry.trace, steps[size_t(i)]);
-        switch (seen_.Add(KeyOf(child))) {
+        keys[size_t(i)] = KeyOf(child);
+        seen_.Prefetch(keys[size_t(i)]);
+      }
+      for (int i = 0; i < n; ++i) {
+        const Board& child = children[size_t(i)];
+        switch (seen_.Add(keys[size_t(i)])) {
           case TranspositionTable::Added::Present:
             continue;
           case TranspositionTable::Added::Full:
@@ -643,6 +653,7 @@ Result KlondikeSearch::Search(const model::Position& start, const Board& board, 
                               int round) {
   narrow_ = narrow;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
+  prefetch_ = true;
   return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates,
                                         [&] { return Now(limits.clock) >= deadline; });
 }

@@ -121,6 +121,7 @@ class KlondikeSearch {
   std::vector<Frame> stack_;
   std::vector<Step> line_;
   bool narrow_ = false;
+  bool prefetch_ = true;  // Expand fetches its children's table slots (the beam does its own)
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

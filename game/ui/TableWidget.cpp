@@ -690,6 +690,15 @@ void TableWidget::paintEvent(QPaintEvent* event) {
     }
   }
 
+  const QSize tableSize(table_.GetWidth(), table_.GetHeight());
+  if (preparedSize_ != tableSize && !blitter_.IsOpen()) {
+    // The X server's layer for the drags, made when the program is idle (once per size).
+    preparedSize_ = tableSize;
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !blitter_.IsOpen())
+        blitter_.Prepare(*this, QSize(table_.GetWidth(), table_.GetHeight()));
+    });
+  }
   if (!firstDealShown_ && table_.GetCellCount() > 0) {
     firstDealShown_ = true;
     // The backing store reaches the screen right after this paint; report after that.

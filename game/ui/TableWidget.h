@@ -285,6 +285,8 @@ class TableWidget : public QWidget, public TableHost {
   bool dragFrameValid_ = false;
   // Shows the drag steps straight in the window where it can (X11).
   WindowBlitter blitter_;
+  // The table size the blitter's layer was last prepared for.
+  QSize preparedSize_;
   // While the blitter is open, takes the pointer's motion past Qt's mouse events.
   DragMotionFilter motionFilter_{[this](QPointF position) { DragTo(position); }};
   // The window whose exposure this watches while the blitter is open.

@@ -135,7 +135,10 @@ size_t ImageRowBytes(xcb_connection_t* connection, int depth, int width) {
 
 }  // namespace
 
-WindowBlitter::~WindowBlitter() { End(); }
+WindowBlitter::~WindowBlitter() {
+  End();
+  CloseLayer();
+}
 
 bool WindowBlitter::Begin(QWidget& widget, QSize layerSize) {
   End();
@@ -166,20 +169,34 @@ bool WindowBlitter::Begin(QWidget& widget, QSize layerSize) {
 
 void WindowBlitter::OpenLayer(QSize size) {
   xcb_connection_t* connection = connection_;
-  xcb_get_window_attributes_reply_t* attributes =
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window_), nullptr);
-  const RenderFormats formats = attributes ? FindRenderFormats(connection, attributes->visual) : RenderFormats();
-  std::free(attributes);
-  if (!formats.window || !formats.alpha) return;
-  layer_ = xcb_generate_id(connection);
-  xcb_create_pixmap(connection, kDepth, layer_, window_, uint16_t(size.width()), uint16_t(size.height()));
-  layerSize_ = size;
-  layerHeld_ = QRegion();
-  const uint32_t noExposures = 0;
-  pixmapGc_ = xcb_generate_id(connection);
-  xcb_create_gc(connection, pixmapGc_, layer_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  windowPicture_ = xcb_generate_id(connection);
-  xcb_render_create_picture(connection, windowPicture_, window_, formats.window, 0, nullptr);
+  if (layer_ && (layerWindow_ != window_ || layerSize_ != size || layerConnection_ != connection)) {
+    CloseLayer();
+  }
+  if (!layer_) {
+    if (refusedWindow_ == window_) return;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window_), nullptr);
+    const RenderFormats formats =
+        attributes ? FindRenderFormats(connection, attributes->visual) : RenderFormats();
+    std::free(attributes);
+    if (!formats.window || !formats.alpha) {
+      refusedWindow_ = window_;
+      return;
+    }
+    layerConnection_ = connection;
+    layerWindow_ = window_;
+    layerSize_ = size;
+    layer_ = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, kDepth, layer_, window_, uint16_t(size.width()), uint16_t(size.height()));
+    const uint32_t noExposures = 0;
+    pixmapGc_ = xcb_generate_id(connection);
+    xcb_create_gc(connection, pixmapGc_, layer_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    windowPicture_ = xcb_generate_id(connection);
+    xcb_render_create_picture(connection, windowPicture_, window_, formats.window, 0, nullptr);
+    maskAlphaFormat_ = formats.alpha;
+    blackPicture_ = xcb_generate_id(connection);
+    xcb_render_create_solid_fill(connection, blackPicture_, xcb_render_color_t{0, 0, 0, 0xFFFF});
+  }
   // The window's picture clips as the GC does.
   const QPoint offset = widget_->mapTo(widget_->window(), QPoint(0, 0));
   std::vector<xcb_rectangle_t> rects;
@@ -189,33 +206,45 @@ void WindowBlitter::OpenLayer(QSize size) {
   }
   xcb_render_set_picture_clip_rectangles(connection, windowPicture_, 0, 0, uint32_t(rects.size()),
                                          rects.data());
-  maskAlphaFormat_ = formats.alpha;
-  blackPicture_ = xcb_generate_id(connection);
-  xcb_render_create_solid_fill(connection, blackPicture_, xcb_render_color_t{0, 0, 0, 0xFFFF});
+  layerHeld_ = QRegion();
+  composeOpen_ = true;
+}
+
+void WindowBlitter::Prepare(QWidget& widget, QSize layerSize) {
+  if (IsOpen() || HasLayer(layerSize) || !Begin(widget, layerSize)) return;
+  if (layer_) {
+    // The server's memory for the layer, taken now rather than at the first drag's steps.
+    const xcb_rectangle_t all{0, 0, uint16_t(layerSize.width()), uint16_t(layerSize.height())};
+    xcb_poly_fill_rectangle(connection_, layer_, pixmapGc_, 1, &all);
+  }
+  End();
 }
 
 void WindowBlitter::CloseLayer() {
-  xcb_connection_t* connection = connection_;
+  xcb_connection_t* connection = layerConnection_;
+  if (!layer_) return;
   if (maskPicture_) xcb_render_free_picture(connection, maskPicture_);
   if (mask_) xcb_free_pixmap(connection, mask_);
-  if (windowPicture_) xcb_render_free_picture(connection, windowPicture_);
-  if (blackPicture_) xcb_render_free_picture(connection, blackPicture_);
-  if (pixmapGc_) xcb_free_gc(connection, pixmapGc_);
-  if (layer_) xcb_free_pixmap(connection, layer_);
+  xcb_render_free_picture(connection, windowPicture_);
+  xcb_render_free_picture(connection, blackPicture_);
+  xcb_free_gc(connection, pixmapGc_);
+  xcb_free_pixmap(connection, layer_);
+  xcb_flush(connection);
   maskPicture_ = mask_ = windowPicture_ = blackPicture_ = pixmapGc_ = layer_ = 0;
   maskSize_ = QSize();
   layerHeld_ = QRegion();
+  composeOpen_ = false;
 }
 
 void WindowBlitter::PutLayer(const Bitmap& bitmap, const QRegion& region) {
-  if (!layer_) return;
+  if (!composeOpen_) return;
   const QRegion area = region & QRect(QPoint(0, 0), layerSize_) & QRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
   for (const QRect& r : area) Put(layer_, pixmapGc_, bitmap, r, r.topLeft());
   layerHeld_ += area;
 }
 
 void WindowBlitter::SetShadowMask(const std::vector<uint8_t>& mask, QSize size) {
-  if (!layer_ || size == maskSize_ || size.isEmpty()) return;
+  if (!composeOpen_ || size == maskSize_ || size.isEmpty()) return;
   xcb_connection_t* connection = connection_;
   if (maskPicture_) xcb_render_free_picture(connection, maskPicture_);
   if (mask_) xcb_free_pixmap(connection, mask_);
@@ -249,7 +278,7 @@ void WindowBlitter::SetShadowMask(const std::vector<uint8_t>& mask, QSize size) 
 void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QRegion& sprite,
                             QPoint origin, QSize bitmapSize) {
   xcb_connection_t* connection = connection_;
-  if (!layer_) return;
+  if (!composeOpen_) return;
   const QRect bounds(QPoint(0, 0), bitmapSize);
   const QRegion area = region & clip_ & bounds;
   if (area.isEmpty()) return;
@@ -370,7 +399,9 @@ QRegion WindowBlitter::TakeShown() {
 
 void WindowBlitter::End() {
   if (!gc_) return;
-  CloseLayer();
+  // The layer's resources stay for the next burst; what it holds does not.
+  layerHeld_ = QRegion();
+  composeOpen_ = false;
   xcb_free_gc(connection_, gc_);
   if (pixmap_) xcb_free_pixmap(connection_, pixmap_);
   xcb_flush(connection_);

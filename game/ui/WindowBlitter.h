@@ -58,7 +58,12 @@ class WindowBlitter {
   bool HoldsSprite(const QRegion& sprite, QPoint origin, const std::vector<uintptr_t>& key,
                    const QRect& bounds) const;
   // Whether Compose is open (the server has RENDER and the layer); only while a burst is.
-  bool CanCompose() const { return layer_ != 0; }
+  bool CanCompose() const { return composeOpen_; }
+  // Makes the layer of `layerSize` for `widget`'s window ahead of a burst, so that the
+  // server has its memory ready. The layer's resources (not what it holds) stay from burst to
+  // burst while the window and the size stay.
+  void Prepare(QWidget& widget, QSize layerSize);
+  bool HasLayer(QSize layerSize) const { return layer_ != 0 && layerSize_ == layerSize; }
   // The part of `region` (the bitmap's coordinates) that the layer does not hold.
   QRegion LayerLacks(const QRegion& region) const { return region - layerHeld_; }
   // Sends `region` of `bitmap` to the layer.
@@ -112,6 +117,10 @@ class WindowBlitter {
   // Compose's resources: the layer (0: none), its size, what it holds; the GC that draws
   // into pixmaps unclipped; the window's picture; the mask, its picture and size; black.
   uint32_t layer_ = 0;
+  xcb_connection_t* layerConnection_ = nullptr;
+  uint32_t layerWindow_ = 0;
+  uint32_t refusedWindow_ = 0;  // a window whose server has no RENDER formats for it
+  bool composeOpen_ = false;
   QSize layerSize_;
   QRegion layerHeld_;
   uint32_t pixmapGc_ = 0;

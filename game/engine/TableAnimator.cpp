@@ -90,8 +90,21 @@ void TableAnimator::ExpectDeal() {
   drawn_.clear();
 }
 
+void TableAnimator::PaintArea(GameTable& table, const std::vector<Rect>& area) {
+  const Rect whole{0, 0, table.GetWidth(), table.GetHeight()};
+  for (const Rect& part : area) {
+    Canvas canvas(table.GetOffscreen());
+    canvas.SetClip(part);
+    canvas.FillRect(whole, table.GetBackground(), kBlack);
+    for (int c = 0; c < table.GetCellCount(); ++c)
+      table.GetCell(c).Paint(canvas, false, table.GetBackground());
+    for (int c = 0; c < table.GetCellCount(); ++c)
+      table.GetCell(c).Paint(canvas, true, table.GetBackground());
+  }
+}
+
 bool TableAnimator::Compose(GameTable& table, Bitmap& resting, int64_t now, ComposeMode mode,
-                            bool dragging) {
+                            bool dragging, const std::vector<Rect>* area) {
   // A change while cards glide: they start again from where they are seen now.
   flights_.clear();
   if (celebrating_) {
@@ -113,18 +126,47 @@ bool TableAnimator::Compose(GameTable& table, Bitmap& resting, int64_t now, Comp
       std::erase_if(flights_, [](const Flight& f) { return f.wrapper->IsMoving(); });
     }
   }
+  const Bitmap& composed = std::as_const(table).GetOffscreen();
+  const bool partial = area && !deal && table.GetHint().empty() &&
+                       !table.GetKeyboard().IsShown() && composed.GetWidth() == table.GetWidth() &&
+                       composed.GetHeight() == table.GetHeight();
+  // Each glide's path lies within the box around its two ends.
+  std::vector<Rect> paths;
+  const Rect whole{0, 0, table.GetWidth(), table.GetHeight()};
+  for (const Flight& f : flights_) {
+    const Rect from = RectAt(f.fromX, f.fromY, *f.wrapper);
+    const Rect to = RectAt(f.wrapper->GetLeft(), f.wrapper->GetTop(), *f.wrapper);
+    const Rect box{std::max(whole.left, std::min(from.left, to.left)),
+                   std::max(whole.top, std::min(from.top, to.top)),
+                   std::min(whole.right, std::max(from.right, to.right)),
+                   std::min(whole.bottom, std::max(from.bottom, to.bottom))};
+    if (!box.IsEmpty()) paths.push_back(box);
+  }
+  const auto paint = [&] {
+    if (!partial) {
+      table.Paint();
+      return;
+    }
+    std::vector<Rect> parts = *area;
+    parts.insert(parts.end(), paths.begin(), paths.end());
+    PaintArea(table, parts);
+  };
   if (flights_.empty()) {
-    table.Paint();
+    paint();
   } else {
     for (Flight& f : flights_) f.wrapper->AddFlags(wfGliding);
-    table.Paint();
+    paint();
     for (Flight& f : flights_) f.wrapper->ClearFlags(wfGliding);
     // A copy into the layer's own memory: sharing the bitmap would make the first draw below
-    // allocate and copy the whole table anew.
-    const Bitmap& composed = std::as_const(table).GetOffscreen();
+    // allocate and copy the whole table anew. The glides restore only their paths from it.
     if (resting.GetWidth() != composed.GetWidth() || resting.GetHeight() != composed.GetHeight())
       resting.ResizeForOverwrite(composed.GetWidth(), composed.GetHeight());
-    Canvas(resting).Draw(0, 0, composed);
+    Canvas copy(resting);
+    if (partial) {
+      for (const Rect& box : paths) copy.DrawPart(box.left, box.top, composed, box);
+    } else {
+      copy.Draw(0, 0, composed);
+    }
     std::vector<Rect> ignored;
     DrawFlights(table, resting, now, ignored);
   }

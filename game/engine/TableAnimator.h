@@ -75,9 +75,16 @@ class TableAnimator {
 
   // Composes the table as GameTable::Paint does and decides what glides. Cards being dragged
   // (`dragging`: the lifted cards follow the pointer) never glide. With a glide the bitmap
-  // shows its first frame and `resting` holds the table without the gliding cards. Returns
-  // IsRunning().
-  bool Compose(GameTable& table, Bitmap& resting, int64_t now, ComposeMode mode, bool dragging);
+  // shows its first frame and `resting` holds the table without the gliding cards along
+  // their paths. Returns IsRunning().
+  // With `area`, the table's bitmap is current outside it (at the table's size, with every
+  // card placed as PlaceCards leaves it): only the area and the glides' paths are composed.
+  // A deal, or hint or keyboard frames on the table, compose the whole table all the same.
+  bool Compose(GameTable& table, Bitmap& resting, int64_t now, ComposeMode mode, bool dragging,
+               const std::vector<Rect>* area = nullptr);
+
+  // Places every card as GameTable::Paint would, drawing nothing.
+  static void PlaceCards(GameTable& table);
 
   // Draws the frame at `now` into the table's bitmap and appends the changed rectangles to
   // `dirty`. The last frame of the glides draws every card at its place; the last frame of a
@@ -144,8 +151,8 @@ class TableAnimator {
     bool gone = false;
   };
 
-  // Places every card as GameTable::Paint would, drawing nothing.
-  static void PlaceCards(GameTable& table);
+  // GameTable::Paint within `area` only.
+  static void PaintArea(GameTable& table, const std::vector<Rect>& area);
   // The wrapper at `index` of the table when it is still `wrapper` (a deal replaces them all).
   void StartFlights(GameTable& table, int64_t now);
   void DealFlights(GameTable& table, int64_t now);

@@ -455,7 +455,7 @@ std::optional<uint32_t> TableWidget::ChooseDealNumber(uint32_t limit) {
   return dealChooser_ ? dealChooser_(limit) : std::nullopt;
 }
 
-void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
+void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode, const std::vector<Rect>* area) {
   if (dragFrameValid_) {
     // The drag steps shown straight in the window left the table's bitmap behind there.
     BringCurrent();
@@ -466,7 +466,8 @@ void TableWidget::ComposeIfNeeded(TableAnimator::ComposeMode mode) {
     return;
   }
   const bool dragging = table_.HasCapture() && dragMoved_;
-  if (animator_.Compose(table_, restingLayer_, AnimationNow(), mode, dragging)) StartAnimation();
+  if (animator_.Compose(table_, restingLayer_, AnimationNow(), mode, dragging, area))
+    StartAnimation();
   composed_ = TakeSnapshot();
   composePending_ = false;
   highlightRect_ = QRect();  // not in the composed picture
@@ -488,6 +489,7 @@ bool TableWidget::StartDirectSteps() {
 
 void TableWidget::EndDragFrame() {
   dragFrameValid_ = false;
+  const QRegion stale = stale_;
   if (!stale_.isEmpty()) {
     // The lifted cards may have gone elsewhere: the bitmap is composed anew.
     stale_ = QRegion();
@@ -500,6 +502,8 @@ void TableWidget::EndDragFrame() {
   exposeWatch_ = nullptr;
   const QRegion shown = blitter_.TakeShown();
   if (!shown.isEmpty()) update(shown);
+  // A release composes the drag's area anew: with what the bitmap lacks and the window showed.
+  dragArea_ += stale + shown;
 }
 
 void TableWidget::ComposeDragStep(const QRegion& dirty, bool drawFaces) {
@@ -864,6 +868,7 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   // The drag's release repaints only what it changed (RepaintAfterDrag).
   releasing_ = dragFrameValid_ || !dragArea_.isEmpty();
   repaintAfterDrag_ = releasing_;
+  releaseOnCurrent_ = !composePending_;
   table_.MouseRelease(at.x(), at.y(), *button);
   dragMoved_ = false;
   RepaintAfterDrag();
@@ -879,8 +884,22 @@ void TableWidget::RepaintAfterDrag() {
   const Snapshot before = composed_;
   const QRegion dragged = dragArea_;
   dragArea_ = QRegion();
-  ComposeIfNeeded();
-  const std::optional<QRegion> changed = Changed(before, composed_);
+  std::optional<QRegion> changed;
+  if (releaseOnCurrent_) {
+    // Only what the release changed is composed, where the cards lie after it.
+    TableAnimator::PlaceCards(table_);
+    changed = Changed(before, TakeSnapshot());
+  }
+  if (changed) {
+    std::vector<Rect> area;
+    for (const QRect& r : *changed + dragged)
+      area.push_back(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    ComposeIfNeeded(TableAnimator::ComposeMode::Glide, &area);
+  } else {
+    ComposeIfNeeded();
+    changed = Changed(before, composed_);
+  }
+  releaseOnCurrent_ = false;
   if (!changed) {
     update();
     return;

@@ -179,7 +179,9 @@ class TableWidget : public QWidget, public TableHost {
 
  private:
   // Composes the table if a change is pending; with Glide, changed cards may start to glide.
-  void ComposeIfNeeded(TableAnimator::ComposeMode mode = TableAnimator::ComposeMode::Glide);
+  // With `area`, the table's bitmap is current outside it (TableAnimator::Compose).
+  void ComposeIfNeeded(TableAnimator::ComposeMode mode = TableAnimator::ComposeMode::Glide,
+                       const std::vector<Rect>* area = nullptr);
   int64_t AnimationNow() const;
   void StartAnimation();
   void StopAnimation();
@@ -304,6 +306,8 @@ class TableWidget : public QWidget, public TableHost {
   // Within a drag's release: a repaint asked for waits for RepaintAfterDrag.
   bool releasing_ = false;
   bool repaintAfterDrag_ = false;
+  // At the release, the table's bitmap was current but for the drag's area (dragArea_).
+  bool releaseOnCurrent_ = false;
   bool inDragStep_ = false;
   bool firstDealShown_ = false;
   std::string lastStatus_;

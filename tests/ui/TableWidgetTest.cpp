@@ -66,6 +66,7 @@ class RecordingGame : public CardGame {
   }
   void CardMouseUp(int x, int y) override {
     log.push_back("up " + std::to_string(x) + " " + std::to_string(y));
+    if (moveOnRelease) table_.GetCell(1).AddCard(table_.GetCell(0).GetWrapper(-1));
     CardGame::CardMouseUp(x, y);
     if (winOnRelease) EndGame(true);
   }
@@ -73,6 +74,7 @@ class RecordingGame : public CardGame {
   std::vector<std::string> log;
   bool liftOnPress = false;
   bool winOnRelease = false;
+  bool moveOnRelease = false;  // the top card of the first cell goes to the second
   int newGames = 0;
 };
 
@@ -336,3 +338,46 @@ TEST_F(TableWidgetTest, AnyPressFinishesAGlideAtOnceAndFindsTheCardsAtTheirPlace
   EXPECT_FALSE(widget_->IsAnimating());
 }
 
+// A drag's release composes only what it changed: after the glide, the table's bitmap and the
+// window are what a full compose shows, whether the drop was refused or taken.
+TEST_F(TableWidgetTest, ADragsReleaseEndsOnWhatAFullComposeShows) {
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "taken" : "refused");
+    int64_t now = 0;
+    widget_->SetAnimationClock([&now] { return now; });
+    widget_->SetAnimationsEnabled(true);
+    game_->liftOnPress = true;
+    game_->moveOnRelease = taken;
+    QCoreApplication::processEvents();
+    SendMouse(*widget_, QEvent::MouseButtonPress, {kCellLeft + 5, kCellTop + 5}, Qt::LeftButton);
+    for (const QPoint step : {QPoint(60, 90), QPoint(120, 150), QPoint(250, 160)}) {
+      SendMouse(*widget_, QEvent::MouseMove, step, Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    SendMouse(*widget_, QEvent::MouseButtonRelease, {250, 160}, Qt::LeftButton);
+    ASSERT_TRUE(widget_->IsAnimating());
+    for (now = 0; widget_->IsAnimating(); now += 20) widget_->AnimationFrame();
+    QCoreApplication::processEvents();
+    GameTable& table = widget_->GetTable();
+    const Bitmap left = table.GetOffscreen();
+    const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    table.Paint();
+    const Bitmap& composed = table.GetOffscreen();
+    int differing = 0;
+    int differingShown = 0;
+    for (int y = 0; y < composed.GetHeight(); ++y) {
+      for (int x = 0; x < composed.GetWidth(); ++x) {
+        const uint32_t want = composed.GetPixel(x, y) & 0xFFFFFF;
+        if ((left.GetPixel(x, y) & 0xFFFFFF) != want) ++differing;
+        if ((shown.pixel(x, y) & 0xFFFFFF) != want) ++differingShown;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingShown, 0);
+    // Back to the first cell for the next case.
+    if (taken) table.GetCell(0).AddCard(table.GetCell(1).GetWrapper(-1));
+    table.RequestRepaint();
+    widget_->SetAnimationsEnabled(false);
+    QCoreApplication::processEvents();
+  }
+}

@@ -157,15 +157,15 @@ bool TableAnimator::Compose(GameTable& table, Bitmap& resting, int64_t now, Comp
     for (Flight& f : flights_) f.wrapper->AddFlags(wfGliding);
     paint();
     for (Flight& f : flights_) f.wrapper->ClearFlags(wfGliding);
-    // A copy into the layer's own memory: sharing the bitmap would make the first draw below
-    // allocate and copy the whole table anew. The glides restore only their paths from it.
-    if (resting.GetWidth() != composed.GetWidth() || resting.GetHeight() != composed.GetHeight())
-      resting.ResizeForOverwrite(composed.GetWidth(), composed.GetHeight());
-    Canvas copy(resting);
-    if (partial) {
+    // Without frames on the table, the glides restore what they leave by composing it anew;
+    // else from a copy into the layer's own memory (sharing the bitmap would make the first
+    // draw below allocate and copy the whole table anew), made only along their paths.
+    restoreByPaint_ = table.GetHint().empty() && !table.GetKeyboard().IsShown();
+    if (!restoreByPaint_) {
+      if (resting.GetWidth() != composed.GetWidth() || resting.GetHeight() != composed.GetHeight())
+        resting.ResizeForOverwrite(composed.GetWidth(), composed.GetHeight());
+      Canvas copy(resting);
       for (const Rect& box : paths) copy.DrawPart(box.left, box.top, composed, box);
-    } else {
-      copy.Draw(0, 0, composed);
     }
     std::vector<Rect> ignored;
     DrawFlights(table, resting, now, ignored);
@@ -351,6 +351,7 @@ void TableAnimator::DrawFlights(GameTable& table, const Bitmap& resting, int64_t
   }
   Canvas canvas(table.GetOffscreen());
   std::vector<Rect> changed;
+  std::vector<Rect> left;  // restored by composing them anew
   for (const Frame& fr : frames) {
     if (!fr.moved) continue;
     for (const Rect& r : {fr.before, fr.after}) {
@@ -358,7 +359,17 @@ void TableAnimator::DrawFlights(GameTable& table, const Bitmap& resting, int64_t
       changed.push_back(r);
       dirty.push_back(r);
     }
-    if (!fr.before.IsEmpty()) canvas.DrawPart(fr.before.left, fr.before.top, resting, fr.before);
+    if (fr.before.IsEmpty()) continue;
+    if (restoreByPaint_) {
+      left.push_back(fr.before);
+    } else {
+      canvas.DrawPart(fr.before.left, fr.before.top, resting, fr.before);
+    }
+  }
+  if (!left.empty()) {
+    for (const Flight& f : flights_) f.wrapper->AddFlags(wfGliding);
+    PaintArea(table, left);
+    for (const Flight& f : flights_) f.wrapper->ClearFlags(wfGliding);
   }
   for (size_t k = 0; k < flights_.size(); ++k) {
     Frame& fr = frames[k];

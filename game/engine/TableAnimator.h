@@ -26,11 +26,13 @@ class GameTable;
 // changed; the host shows just those. Finish puts every card where it belongs at once: the
 // host calls it on any input, so that no animation ever delays the player.
 //
-// Frames: the first frame of a glide composes the table once without the gliding cards into
-// the host's resting layer (a bitmap the host keeps, shared with its drag steps); every later
-// frame copies back from it only the areas the gliding cards leave and draws them at their
-// new places, in the table's drawing order. The final frame draws them at their places, as a
-// full compose would (gliding cards end on top of their piles).
+// Frames: every frame restores only the areas the gliding cards leave, composing the table
+// there anew without them, and draws them at their new places, in the table's drawing order.
+// With hint or keyboard frames on the table, the first frame copies the table without the
+// gliding cards along their paths into the host's resting layer (a bitmap the host keeps,
+// shared with its drag steps) instead, and the later ones restore from it. The final frame
+// draws them at their places, as a full compose would (gliding cards end on top of their
+// piles).
 //
 // Switched off (SetEnabled(false), the default), Compose is GameTable::Paint and nothing moves.
 class TableAnimator {
@@ -75,8 +77,8 @@ class TableAnimator {
 
   // Composes the table as GameTable::Paint does and decides what glides. Cards being dragged
   // (`dragging`: the lifted cards follow the pointer) never glide. With a glide the bitmap
-  // shows its first frame and `resting` holds the table without the gliding cards along
-  // their paths. Returns IsRunning().
+  // shows its first frame (and `resting`, when it is used, the table without the gliding
+  // cards along their paths). Returns IsRunning().
   // With `area`, the table's bitmap is current outside it (at the table's size, with every
   // card placed as PlaceCards leaves it): only the area and the glides' paths are composed.
   // A deal, or hint or keyboard frames on the table, compose the whole table all the same.
@@ -164,6 +166,7 @@ class TableAnimator {
   bool enabled_ = false;
   bool dealPending_ = false;
   bool celebrating_ = false;
+  bool restoreByPaint_ = false;  // the glides restore what they leave by composing it anew
   int drawnWidth_ = 0;  // the table and card sizes the record was drawn at
   int drawnHeight_ = 0;
   int drawnCardWidth_ = 0;

@@ -80,6 +80,32 @@ TEST_F(KlondikeAnimation, ADoubleClickedCardGlidesToItsFoundationWithTheClock) {
   EXPECT_TRUE(ShowsTheTable());
 }
 
+// Each frame restores what the gliding card leaves, composed anew or (with a hint's frames on
+// the table) from the resting layer: the table as a full compose without the card, and the
+// card where the frame draws it.
+TEST_F(KlondikeAnimation, EveryFrameIsTheTableWithTheGlidingCardWhereItIs) {
+  for (const bool hint : {false, true}) {
+    SCOPED_TRACE(hint ? "a hint shown" : "no frames");
+    LayShown({{2, "#5C AH"}, {5, "9S 8H 7C"}});
+    CardWrapper& ace = Top(2);
+    position::DoubleClickOn(table, ace);
+    ASSERT_EQ(Pile(K::kFirstFoundation), "AH");
+    if (hint) table.ShowHint({{5, 1}});
+    ASSERT_TRUE(Compose(1000));
+    for (int64_t t = 1000; Step(t); t += 30) {
+      const Bitmap shown = table.GetOffscreen();
+      ace.AddFlags(wfGliding);
+      table.Paint();
+      ace.ClearFlags(wfGliding);
+      Canvas canvas(table.GetOffscreen());
+      ace.PaintTo(canvas, DrawnAt(ace).x, DrawnAt(ace).y);
+      ASSERT_TRUE(shown == table.GetOffscreen()) << "at " << t;
+      table.GetOffscreen() = shown;
+    }
+    EXPECT_TRUE(ShowsTheTable());
+  }
+}
+
 TEST_F(KlondikeAnimation, ARefusedDropGlidesBackWithinItsLimit) {
   LayShown({{2, "#5C 3H"}, {3, "9S"}});
   CardWrapper& three = Top(2);

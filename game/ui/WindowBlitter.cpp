@@ -300,13 +300,7 @@ void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QR
                            uint16_t(r.width()), uint16_t(r.height()));
     }
   }
-  const QRect box = spriteShape_.boundingRect();
-  for (const QRect& r : spriteShape_) {
-    const QPoint to = r.topLeft() + origin + offset;
-    xcb_copy_area(connection, pixmap_, window_, gc_, int16_t(r.x() - box.x()),
-                  int16_t(r.y() - box.y()), int16_t(to.x()), int16_t(to.y()), uint16_t(r.width()),
-                  uint16_t(r.height()));
-  }
+  CopySprite(spriteShape_, origin + offset);
   xcb_flush(connection);
   shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
@@ -365,14 +359,19 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
     spriteShape_ = shape;
   }
   for (const QRect& r : area - sprite) Put(window_, gc_, bitmap, r, r.topLeft() + offset);
+  CopySprite(shape, origin + offset);
+  xcb_flush(connection);
+  shown_ += CoveringTiles(area, kShownTile) & clip_;
+}
+
+void WindowBlitter::CopySprite(const QRegion& shape, QPoint at) {
+  const QRect box = shape.boundingRect();
   for (const QRect& r : shape) {
-    const QPoint to = r.topLeft() + origin + offset;
-    xcb_copy_area(connection, pixmap_, window_, gc_, int16_t(r.x() - box.x()),
+    const QPoint to = r.topLeft() + at;
+    xcb_copy_area(connection_, pixmap_, window_, gc_, int16_t(r.x() - box.x()),
                   int16_t(r.y() - box.y()), int16_t(to.x()), int16_t(to.y()), uint16_t(r.width()),
                   uint16_t(r.height()));
   }
-  xcb_flush(connection);
-  shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
 
 void WindowBlitter::SetClip(xcb_connection_t* connection) {

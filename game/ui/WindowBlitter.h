@@ -96,6 +96,9 @@ class WindowBlitter {
   void Put(uint32_t drawable, uint32_t gc, const Bitmap& bitmap, const QRect& from, QPoint to);
   // Clips the GC to the widget's visible part in the window.
   void SetClip(xcb_connection_t* connection);
+  // Copies the held cards' pixmap, whose shape is `shape` (its bounding box at the pixmap's
+  // corner), to the window with the shape's origin at `at`.
+  void CopySprite(const QRegion& shape, QPoint at);
   // Opens the layer and the pictures for Compose when the server has RENDER.
   void OpenLayer(QSize size);
   void CloseLayer();

@@ -163,6 +163,16 @@ void TableWidget::UpdateRects(const std::vector<Rect>& rects) {
   if (!region.isEmpty()) update(region);
 }
 
+void TableWidget::UpdateTableRegion(const QRegion& region) {
+  if (devicePixelRatioF() == 1.0) {
+    update(region);
+    return;
+  }
+  QRegion shown;
+  for (const QRect& r : region) shown += ToWidget(r);
+  update(shown);
+}
+
 void TableWidget::AnimationFrame() {
   ++framesDrawn_;
   std::vector<Rect> dirty;
@@ -847,13 +857,7 @@ void TableWidget::DragTo(QPointF position) {
     return;
   }
   ComposeDragStep(dirty, true);
-  if (devicePixelRatioF() == 1.0) {
-    update(dirty);
-  } else {
-    QRegion shown;
-    for (const QRect& area : dirty) shown += ToWidget(area);
-    update(shown);
-  }
+  UpdateTableRegion(dirty);
 }
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -904,14 +908,7 @@ void TableWidget::RepaintAfterDrag() {
     update();
     return;
   }
-  const QRegion area = *changed + dragged;
-  if (devicePixelRatioF() == 1.0) {
-    update(area);
-  } else {
-    QRegion shown;
-    for (const QRect& r : area) shown += ToWidget(r);
-    update(shown);
-  }
+  UpdateTableRegion(*changed + dragged);
 }
 
 TableWidget::Snapshot TableWidget::TakeSnapshot() const {

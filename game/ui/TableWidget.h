@@ -187,6 +187,8 @@ class TableWidget : public QWidget, public TableHost {
   void StopAnimation();
   // Shows the table's rectangles again.
   void UpdateRects(const std::vector<Rect>& rects);
+  // Shows `region` of the table (device pixels) again.
+  void UpdateTableRegion(const QRegion& region);
   // The drag's highlight: the frame's outer rectangle around cell `cell`'s target.
   QRect HighlightRect(int cell) const;
   void PaintHighlight(Canvas& canvas) const;

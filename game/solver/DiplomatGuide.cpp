@@ -23,8 +23,10 @@ constexpr int kEmptyColumn = 15;
 constexpr int kOrderedCard = 2;  // per card in the descending run that starts a column
 constexpr int kTurn = -20;
 // The costs of disorder, in a column or the waste: per card lying over a card that its suit's
-// foundations take next, and per card lying over a lower card (it must leave first).
-constexpr int kOverNextCard = 3;
+// lower foundation takes next, the card after that and the one after that (the sooner a card
+// is needed, the more a card over it is in the way), and per card lying over a lower card (it
+// must leave first).
+constexpr std::array<int, 3> kOverNeeded = {6, 3, 1};
 constexpr int kBlocker = 5;
 
 constexpr std::array<int, 1> kDealtInOrder = {D::kStock};
@@ -66,7 +68,9 @@ int DiplomatGuide::Score(const model::Position&, const model::Move& move, const 
     int lowest = model::kKing + 1;
     for (size_t k = 0; k < cards.size(); ++k) {
       const model::CardId card = cards[k];
-      if (card.Value() == heights[size_t(card.Suit())] + 1) cost += kOverNextCard * int(cards.size() - 1 - k);
+      const int distance = card.Value() - heights[size_t(card.Suit())] - 1;
+      if (distance >= 0 && distance < int(kOverNeeded.size()))
+        cost += kOverNeeded[size_t(distance)] * int(cards.size() - 1 - k);
       if (card.Value() > lowest) cost += kBlocker;
       lowest = std::min(lowest, card.Value());
     }

@@ -34,7 +34,10 @@ constexpr int kFoundationCard = 50;
 constexpr int kEmptyColumn = 15;
 constexpr int kOrderedCard = 2;  // per card in the descending run that starts a column
 constexpr int kTurn = -20;
-constexpr int kOverNextCard = 3;  // per card lying over a card its suit's foundations take next
+// Per card lying over a card its suit's lower foundation takes next, over the card after that,
+// and over the one after that: a card is the more in the way, the sooner the card under it is
+// needed (with two foundations a suit, a card is often needed long before its turn comes).
+constexpr std::array<int, 3> kOverNeeded = {6, 3, 1};
 constexpr int kBlocker = 5;       // per card lying over a lower card
 
 constexpr int ValueOf(uint8_t card) { return card & 0xF; }
@@ -189,12 +192,13 @@ DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_
   for (int k = 0; k < sum.size; ++k) {
     const int v = ValueOf(cards[k]);
     if (k == sum.size - 1) {
-      sum.nextBelow = sum.nextAll;
+      sum.overNeededBelow = sum.overNeeded;
       sum.lowestBelow = lowest;
     }
-    if (v == next[size_t(SuitOf(cards[k]))]) {
-      sum.value -= kOverNextCard * (sum.size - 1 - k);
-      ++sum.nextAll;
+    const int distance = v - next[size_t(SuitOf(cards[k]))];
+    if (distance >= 0 && distance < int(kOverNeeded.size())) {
+      sum.value -= kOverNeeded[size_t(distance)] * (sum.size - 1 - k);
+      sum.overNeeded += kOverNeeded[size_t(distance)];
     }
     if (v > lowest) sum.value -= kBlocker;
     lowest = std::min(lowest, v);
@@ -210,14 +214,14 @@ DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_
 
 int DiplomatSearch::ValueWith(const PileSummary& sum, int value) {
   if (sum.size == 0) return sum.waste ? 0 : kOrderedCard;
-  int with = sum.value - kOverNextCard * sum.nextAll - (value > sum.lowest ? kBlocker : 0);
+  int with = sum.value - sum.overNeeded - (value > sum.lowest ? kBlocker : 0);
   if (!sum.waste && sum.ordered == sum.size && sum.topValue == value + 1) with += kOrderedCard;
   return with;
 }
 
 int DiplomatSearch::ValueWithoutTop(const PileSummary& sum) {
   if (sum.size == 1) return sum.waste ? 0 : kEmptyColumn;
-  int without = sum.value + kOverNextCard * sum.nextBelow + (sum.topValue > sum.lowestBelow ? kBlocker : 0);
+  int without = sum.value + sum.overNeededBelow + (sum.topValue > sum.lowestBelow ? kBlocker : 0);
   if (!sum.waste && sum.ordered == sum.size) without -= kOrderedCard;
   return without;
 }

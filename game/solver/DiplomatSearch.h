@@ -89,8 +89,8 @@ class DiplomatSearch {
   struct PileSummary {
     int value;
     int size;
-    int nextAll;      // cards its suit's lower foundation takes next
-    int nextBelow;    // the same, the top card left out
+    int overNeeded;       // what a card laid on top would cost by lying over cards needed soon
+    int overNeededBelow;  // the same, the top card left out
     int lowest;       // the lowest value
     int lowestBelow;  // the same, the top card left out
     int ordered;      // the descending run that starts a column

@@ -4,6 +4,10 @@
 
 #include "DiplomatRules.h"
 
+// The search's small helpers, used in this file only, are defined inline: in a library built
+// position-independent the compiler would otherwise keep every call to them a call (about a
+// sixth of the search's time).
+
 namespace solver {
 
 namespace {
@@ -46,7 +50,7 @@ uint8_t ByteOf(model::CardId card) { return uint8_t(card.Value() | card.Suit() <
 
 // The two hashes of `card` lying `place` cards deep in a pile. A pile's key is the exclusive or
 // of its cards' ones, so that laying a card on it or taking one off changes it at once.
-Fingerprint PlaceKey(int place, uint8_t card) {
+inline Fingerprint PlaceKey(int place, uint8_t card) {
   const uint64_t x = uint64_t(place) << 8 | card;
   return {Finish(x * kMulA + kMulB), Finish(x * kMulB + kMulA)};
 }
@@ -93,24 +97,24 @@ std::optional<DiplomatSearch::Board> DiplomatSearch::Read(const model::Position&
   return board;
 }
 
-bool DiplomatSearch::Won(const Board& board) {
+inline bool DiplomatSearch::Won(const Board& board) {
   for (const auto& pair : board.found)
     if (pair[0] != kKing) return false;
   return true;
 }
 
-uint8_t DiplomatSearch::TopOf(const Board& board, uint8_t from) {
+inline uint8_t DiplomatSearch::TopOf(const Board& board, uint8_t from) {
   if (from == kFromWaste) return board.wasteSize == 0 ? 0 : board.waste[board.wasteSize - 1u];
   const uint8_t size = board.size[from];
   return size == 0 ? 0 : board.column[from][size - 1u];
 }
 
-bool DiplomatSearch::FoundationTakes(const Board& board, uint8_t card) {
+inline bool DiplomatSearch::FoundationTakes(const Board& board, uint8_t card) {
   const auto& pair = board.found[size_t(SuitOf(card))];
   return pair[0] + 1 == ValueOf(card) || pair[1] + 1 == ValueOf(card);
 }
 
-void DiplomatSearch::MakeSafeMoves(Board& board) {
+inline void DiplomatSearch::MakeSafeMoves(Board& board) {
   for (bool again = true; again;) {
     again = false;
     // Every card up to the lowest foundation's height is up in all eight copies. A card one
@@ -130,7 +134,7 @@ void DiplomatSearch::MakeSafeMoves(Board& board) {
   }
 }
 
-void DiplomatSearch::Push(Board& board, uint8_t pile, uint8_t card) {
+inline void DiplomatSearch::Push(Board& board, uint8_t pile, uint8_t card) {
   const bool waste = pile == kFromWaste;
   uint8_t& size = waste ? board.wasteSize : board.size[pile];
   Fingerprint& key = waste ? board.wasteKey : board.columnKey[pile];
@@ -140,7 +144,7 @@ void DiplomatSearch::Push(Board& board, uint8_t pile, uint8_t card) {
   (waste ? board.waste.data() : board.column[pile].data())[size++] = card;
 }
 
-uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
+inline uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
   const bool waste = pile == kFromWaste;
   uint8_t& size = waste ? board.wasteSize : board.size[pile];
   Fingerprint& key = waste ? board.wasteKey : board.columnKey[pile];
@@ -153,7 +157,7 @@ uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
   return card;
 }
 
-void DiplomatSearch::Make(Board& board, const Step& step) const {
+inline void DiplomatSearch::Make(Board& board, const Step& step) const {
   if (step.kind == StepKind::Turn) {
     Push(board, kFromWaste, stock_[--board.stockLeft]);
     return;
@@ -171,13 +175,13 @@ void DiplomatSearch::Make(Board& board, const Step& step) const {
   if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
 }
 
-std::array<int, DiplomatSearch::kSuitCount> DiplomatSearch::NextValues(const Board& board) {
+inline std::array<int, DiplomatSearch::kSuitCount> DiplomatSearch::NextValues(const Board& board) {
   std::array<int, kSuitCount> next{};
   for (size_t s = 0; s < size_t(kSuits); ++s) next[s] = board.found[s][0] + 1;
   return next;
 }
 
-DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_t pile,
+inline DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_t pile,
                                                       const std::array<int, kSuitCount>& next) {
   const bool waste = pile == kFromWaste;
   PileSummary sum{};
@@ -212,21 +216,21 @@ DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_
   return sum;
 }
 
-int DiplomatSearch::ValueWith(const PileSummary& sum, int value) {
+inline int DiplomatSearch::ValueWith(const PileSummary& sum, int value) {
   if (sum.size == 0) return sum.waste ? 0 : kOrderedCard;
   int with = sum.value - sum.overNeeded - (value > sum.lowest ? kBlocker : 0);
   if (!sum.waste && sum.ordered == sum.size && sum.topValue == value + 1) with += kOrderedCard;
   return with;
 }
 
-int DiplomatSearch::ValueWithoutTop(const PileSummary& sum) {
+inline int DiplomatSearch::ValueWithoutTop(const PileSummary& sum) {
   if (sum.size == 1) return sum.waste ? 0 : kEmptyColumn;
   int without = sum.value + sum.overNeededBelow + (sum.topValue > sum.lowestBelow ? kBlocker : 0);
   if (!sum.waste && sum.ordered == sum.size) without -= kOrderedCard;
   return without;
 }
 
-int DiplomatSearch::Score(const Board& board) {
+inline int DiplomatSearch::Score(const Board& board) {
   int score = 0;
   for (const auto& pair : board.found) score += kFoundationCard * (pair[0] + pair[1]);
   const std::array<int, kSuitCount> next = NextValues(board);
@@ -234,7 +238,7 @@ int DiplomatSearch::Score(const Board& board) {
   return score;
 }
 
-bool DiplomatSearch::Uncovers(const Board& board, uint8_t column) const {
+inline bool DiplomatSearch::Uncovers(const Board& board, uint8_t column) const {
   const uint8_t size = board.size[column];
   const uint8_t card = board.column[column][size - 1u];
   if (size == 1) {
@@ -265,7 +269,7 @@ bool DiplomatSearch::Uncovers(const Board& board, uint8_t column) const {
   return false;
 }
 
-int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& steps) {
+inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& steps) {
   struct Scored {
     int score;
     Step step;
@@ -285,9 +289,17 @@ int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& step
   auto offer = [&](const Step& step) {
     int score;
     if (step.kind == StepKind::ToFoundation) {
-      Board child = board;
-      Make(child, step);
-      score = Score(child);
+      const uint8_t card = TopOf(board, step.from);
+      const auto& pair = board.found[size_t(SuitOf(card))];
+      if (pair[0] + 1 != ValueOf(card) || pair[0] == pair[1]) {
+        // What the lower foundation takes next stays: only the pile the card leaves changes.
+        const PileSummary& from = piles[step.from];
+        score = total + kFoundationCard - from.value + ValueWithoutTop(from);
+      } else {
+        Board child = board;
+        Make(child, step);
+        score = Score(child);
+      }
     } else if (step.kind == StepKind::Turn) {
       const PileSummary& waste = piles[kFromWaste];
       score = total - waste.value + ValueWith(waste, ValueOf(stock_[board.stockLeft - 1u])) + kTurn;
@@ -334,7 +346,7 @@ int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& step
   return count;
 }
 
-Fingerprint DiplomatSearch::KeyOf(const Board& board) {
+inline Fingerprint DiplomatSearch::KeyOf(const Board& board) {
   // The columns' keys, mixed, are added up: the same for any order of the columns.
   uint64_t a = 0, b = 0;
   for (const Fingerprint& column : board.columnKey) {

@@ -1,6 +1,7 @@
 #include "DiplomatSearch.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "DiplomatRules.h"
 
@@ -311,25 +312,27 @@ inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps
     scored[size_t(count)] = {score - count, step};
     ++count;
   };
+  // The columns whose top card has each value, and the empty ones, one bit a column.
+  std::array<uint8_t, kKing + 2> onTop{};
+  uint8_t empty = 0;
+  for (uint8_t c = 0; c < kColumns; ++c) {
+    if (board.size[c] == 0)
+      empty |= uint8_t(1u << c);
+    else
+      onTop[size_t(ValueOf(board.column[c][board.size[c] - 1u]))] |= uint8_t(1u << c);
+  }
   for (uint8_t from = 0; from <= kFromWaste; ++from) {
     const uint8_t card = TopOf(board, from);
     if (card == 0) continue;
     if (FoundationTakes(board, card)) offer({StepKind::ToFoundation, from, 0});
+    uint8_t targets = onTop[size_t(ValueOf(card) + 1)] & uint8_t(from == kFromWaste ? 0xFF : ~(1u << from));
+    if (targets != 0 && narrow_ && from != kFromWaste && !Uncovers(board, from)) targets = 0;
     // A lone card moved to an empty column makes the same position; of several empty
     // columns one is tried.
-    bool emptyTried = from != kFromWaste && board.size[from] == 1;
-    if (kingsOnly_ && ValueOf(card) != kKing) emptyTried = true;
-    const bool useless = narrow_ && from != kFromWaste && !Uncovers(board, from);
-    for (uint8_t to = 0; to < kColumns; ++to) {
-      if (to == from) continue;
-      if (board.size[to] == 0) {
-        if (emptyTried) continue;
-        emptyTried = true;
-      } else if (ValueOf(board.column[to][board.size[to] - 1u]) != ValueOf(card) + 1 || useless) {
-        continue;
-      }
-      offer({StepKind::ToColumn, from, to});
-    }
+    const bool emptyUseless = (from != kFromWaste && board.size[from] == 1) || (kingsOnly_ && ValueOf(card) != kKing);
+    if (!emptyUseless) targets |= uint8_t(empty & -empty);
+    for (; targets != 0; targets &= uint8_t(targets - 1))
+      offer({StepKind::ToColumn, from, uint8_t(std::countr_zero(targets))});
   }
   if (board.stockLeft > 0) offer({StepKind::Turn, 0, 0});
   std::sort(scored.begin(), scored.begin() + count,

@@ -345,14 +345,15 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // A relaxed game that every winning line fits. A card leaves its place for a foundation
   // once the card below it of its suit is there and every card over it has left; it leaves
   // for a card it may lie on (one that has left its place, or has nothing over it, and is
-  // not on a foundation yet) or, a king, for an empty column, once every card over it has
-  // left or when it is the base of its column's face-up run; it leaves along with the card
-  // under it in that run. The stock's and waste's cards are in reach at any time, but take
-  // another card only once they have left for a column. The position is hopeless when the
-  // relaxed game cannot put every card on the foundations.
+  // not on a foundation yet) or, a king, for a column whose cards have all left, once every
+  // card over it has left or when it is the base of its column's face-up run; it leaves along
+  // with the card under it in that run. The stock's and waste's cards are in reach at any
+  // time, but take another card only once they have left for a column (not for a foundation).
+  // The position is hopeless when the relaxed game cannot put every card on the foundations.
   std::array<uint64_t, kDeckCards> over{};  // the cards over each card
   std::array<int8_t, kDeckCards> carrier;   // the card under a card in a face-up run, or -1
   carrier.fill(-1);
+  std::array<uint64_t, kColumns> columnCards{};
   uint64_t inPlay = 0, founded = 0, runBases = 0;
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
@@ -370,6 +371,7 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       else
         runBases |= uint64_t(1) << card;
     }
+    columnCards[size_t(c)] = above;
     inPlay |= above;
   }
   uint64_t cycle = 0;
@@ -378,25 +380,32 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     over[b.cycle[size_t(i)]] = ~uint64_t(0);  // a place for others only once it has left
   }
   inPlay |= cycle;
+  // A column's card that went home was exposed in its place before: `left` holds it. A card
+  // of the stock or waste that went home is not in `left` until it leaves for a column.
   uint64_t left = 0, found = founded;
   auto inReach = [&](int index) { return (over[size_t(index)] & ~left) == 0 || (left >> index & 1u) != 0; };
+  // A king goes to a column only once every card of some column has left it.
+  auto emptyColumn = [&] {
+    return std::any_of(columnCards.begin(), columnCards.end(),
+                       [&](uint64_t cards) { return (cards & ~left) == 0; });
+  };
   for (bool changed = true; changed;) {
     changed = false;
-    for (uint64_t rest = inPlay & ~found; rest != 0; rest &= rest - 1) {
+    for (uint64_t rest = inPlay & ~(found & left); rest != 0; rest &= rest - 1) {
       const int index = std::countr_zero(rest);
       const uint64_t self = uint64_t(1) << index;
       const int value = index % kRanks + 1;
       const bool reach = inReach(index) || (cycle & self) != 0;
-      if (reach && (value == model::kAce || (found >> (index - 1) & 1u) != 0)) {
+      if ((found & self) == 0 && reach && (value == model::kAce || (found >> (index - 1) & 1u) != 0)) {
         found |= self;
-        left |= self;
+        left |= self & ~cycle;
         changed = true;
         continue;
       }
       if ((left & self) != 0) continue;
       bool leaves = carrier[size_t(index)] >= 0 && (left >> carrier[size_t(index)] & 1u) != 0;
       if (!leaves && (reach || (runBases & self) != 0)) {
-        leaves = value == model::kKing;
+        leaves = value == model::kKing && emptyColumn();
         const bool red = Red(index / kRanks);
         for (int suit = 0; suit < model::kSuits && !leaves; ++suit) {
           if (Red(suit) == red) continue;

@@ -141,6 +141,36 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
   }
 }
 
+// Positions that the relaxed game proves lost before any search, and ones it must leave to the
+// search. The six of spades covers the cards it needs (5S under it, the other red seven under
+// it); the seven of diamonds in the stock may go home but can hold the six only on a black
+// eight, and 8C is home and 8S is under the six.
+TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
+  const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
+  const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
+  const std::string diamonds = "AD 2D 3D 4D 5D 6D";
+  struct Case {
+    const char* name;
+    std::string position;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"no black eight for the stock's seven", "5s 7h 8s 6S;;;;;;;" + stock + ";;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC;" +
+           diamonds + ";" + hearts + ";" + spades, true},
+      {"the eight of clubs takes the seven", "5s 7h 8s 6S;8C;;;;;;" + stock + " 9c tc jc qc kc;;AC 2C 3C 4C 5C 6C 7C;" +
+           diamonds + ";" + hearts + ";" + spades, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Position start = model_test::Read(Klondike(), c.position);
+    solver::Limits limits;
+    limits.maxStates = 1;
+    solver::KlondikeSearch search(Klondike());
+    const solver::Result r = search.Solve(start, limits, [] { return solver::Bound::None; });
+    EXPECT_EQ(r.verdict, c.lost ? Verdict::Lost : Verdict::Unknown);
+  }
+}
+
 // Deals that the depth-first searches could not win within millions of positions, which the
 // beam wins within a few thousand, by lines the rules accept.
 TEST(KlondikeSearch, WinsHardDealsWithFewPositions) {

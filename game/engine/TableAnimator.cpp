@@ -417,6 +417,24 @@ void TableAnimator::RecordDrawn(const GameTable& table) {
   }
 }
 
+void TableAnimator::RecordDrawnOf(const GameTable& table, const std::vector<int>& indices) {
+  if (drawn_.size() != size_t(table.GetWrapperCount()) || drawnWidth_ != table.GetWidth() ||
+      drawnHeight_ != table.GetHeight() || drawnCardWidth_ != table.GetCardWidth()) {
+    RecordDrawn(table);
+    return;
+  }
+  for (const int i : indices) {
+    const CardWrapper& w = table.GetWrapperAt(i);
+    Drawn& d = drawn_[size_t(i)];
+    if (d.wrapper != &w) {
+      RecordDrawn(table);
+      return;
+    }
+    d.x = w.GetLeft();
+    d.y = w.GetTop();
+  }
+}
+
 std::optional<TableAnimator::Point> TableAnimator::DrawnAt(const CardWrapper* wrapper) const {
   for (const Drawn& d : drawn_)
     if (d.wrapper == wrapper) return Point{d.x, d.y};

@@ -104,6 +104,9 @@ class TableAnimator {
   // Remembers where every card is drawn now (the host's drag steps draw the lifted cards
   // themselves).
   void RecordDrawn(const GameTable& table);
+  // As RecordDrawn, when only the cards at `indices` (GameTable::GetWrapperAt) have moved
+  // since the last record.
+  void RecordDrawnOf(const GameTable& table, const std::vector<int>& indices);
 
   // The place a card was last drawn at, by Compose, Step or RecordDrawn: for a gliding card its
   // place in the last frame. Nothing for a card never drawn.

@@ -63,6 +63,10 @@ bool DragMotionFilter::nativeEventFilter(const QByteArray& eventType, void* mess
       motion->event != window_) {
     return false;
   }
+  // The server also reports the motion as the physical device's own (a slave device: its id
+  // is the event's source), which Qt reads for the scroll wheel's valuators: it goes on to Qt,
+  // and only the pointer's report (the master device's) makes a step.
+  if (motion->deviceid == motion->sourceid) return false;
   // 16.16 fixed point, in the window's pixels.
   constexpr double kOne = 65536.0;
   step_(QPointF(motion->event_x / kOne, motion->event_y / kOne) - QPointF(offset_));

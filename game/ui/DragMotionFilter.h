@@ -9,10 +9,11 @@
 class QWidget;
 
 // Takes the pointer's motion over one widget's window out of Qt's event handling while a drag
-// draws straight to that window on X11: each XInput 2 motion event of the window goes to the
-// step function (the widget's coordinates) and no further, which skips Qt's dispatch of a
-// mouse event, costlier than the drawing of the step. Every other event (the buttons, other
-// windows) goes on to Qt, which sends a move to the release's place before the release.
+// draws straight to that window on X11: each XInput 2 motion event of the window from the
+// master pointer goes to the step function (the widget's coordinates) and no further, which
+// skips Qt's dispatch of a mouse event, costlier than the drawing of the step. Every other
+// event (the buttons, other windows, the same motion as a slave device reports it) goes on to
+// Qt, which sends a move to the release's place before the release.
 class DragMotionFilter : public QAbstractNativeEventFilter {
  public:
   explicit DragMotionFilter(std::function<void(QPointF)> step) : step_(std::move(step)) {}

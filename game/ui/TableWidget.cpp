@@ -499,6 +499,7 @@ bool TableWidget::StartDirectSteps() {
 
 void TableWidget::EndDragFrame() {
   dragFrameValid_ = false;
+  serverSteps_.valid = false;
   const QRegion stale = stale_;
   if (!stale_.isEmpty()) {
     // The lifted cards may have gone elsewhere: the bitmap is composed anew.
@@ -517,6 +518,7 @@ void TableWidget::EndDragFrame() {
 }
 
 void TableWidget::ComposeDragStep(const QRegion& dirty, bool drawFaces) {
+  serverSteps_.staleTiles = QRect();  // stale_ changes below
   const int width = table_.GetWidth();
   const int height = table_.GetHeight();
   const uint32_t background = table_.GetBackground();
@@ -580,12 +582,18 @@ void TableWidget::PlaceMovingCards() {
 }
 
 void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces, QPoint origin,
-                                      const QRect& oldHighlight) {
+                                      const QRect& lifted, const QRect& oldHighlight,
+                                      const QRect& tiles) {
+  const bool steady = serverSteps_.valid && !tiles.isNull();
   const QRect tableRect(0, 0, table_.GetWidth(), table_.GetHeight());
   const QRegion shown = dirty & tableRect;
   // The server's layer holds the resting layer with the target's frame.
   if (oldHighlight != highlightRect_) blitter_.ForgetLayer(QRegion(oldHighlight) + highlightRect_);
-  const QRegion lacking = blitter_.LayerLacks(CoveringTiles(shown - faces, kDragTile) & tableRect);
+  const QRegion under = shown - faces;
+  QRegion lacking;
+  if (!blitter_.LayerHolds(under)) {
+    lacking = blitter_.LayerLacks(CoveringTiles(under, kDragTile) & tableRect);
+  }
   if (!lacking.isEmpty()) {
     // Composed in the table's bitmap, which is then behind there until BringCurrent.
     ReadyResting(lacking);
@@ -598,14 +606,22 @@ void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces
     }
     blitter_.PutLayer(table_.GetOffscreen(), lacking);
   }
-  const QRect lifted = MovingArea();
   const QRect shadow = ShadowRect(lifted);
   MakeShadowMask(lifted);
   blitter_.SetShadowMask(shadowMask_, shadowSize_);
-  PlaceMovingCards();
+  if (steady) {
+    // Only the lifted cards moved since the last step, and the game placed them.
+    animator_.RecordDrawnOf(table_, serverSteps_.moving);
+  } else {
+    PlaceMovingCards();
+    animator_.RecordDrawn(table_);
+  }
   blitter_.Compose(dirty, shadow, faces, origin, tableRect.size());
-  stale_ += CoveringTiles(shown, kDragTile) + lacking;
-  animator_.RecordDrawn(table_);
+  if (!steady || tiles != serverSteps_.staleTiles || !lacking.isEmpty()) {
+    stale_ += CoveringTiles(shown, kDragTile) + lacking;
+  }
+  serverSteps_.dragTiles = tiles;
+  serverSteps_.staleTiles = tiles;
   composePending_ = false;
 }
 
@@ -791,6 +807,8 @@ void TableWidget::mousePressEvent(QMouseEvent* event) {
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
   dragArea_ = QRegion();
+  serverSteps_.valid = false;
+  lastStepAt_.reset();
   const QPoint at = ToTable(event->position());
   table_.MousePress(at.x(), at.y(), *button);
 }
@@ -806,13 +824,29 @@ void TableWidget::DragTo(QPointF position) {
   dragMoved_ = true;
   // The blitter is open only at a device pixel ratio of 1, which is costly to ask at each step.
   const QPoint at = blitter_.IsOpen() ? position.toPoint() : ToTable(position);
+  // The same place again (the window system may report one motion twice) changes nothing.
+  if (lastStepAt_ == at && !composePending_) return;
+  lastStepAt_ = at;
+  // A step that follows one the server composed, with nothing else changed since, moves the
+  // same lifted cards: what that step found about them still holds.
+  const bool steady = serverSteps_.valid && !composePending_ && blitter_.CanCompose();
+  if (!steady) serverSteps_.valid = false;
   // A drag step moves only the lifted cards: show again just where they were and are.
-  const QRect before = LiftedArea();
+  const QRect before = steady ? serverSteps_.lifted : LiftedArea();
   const bool changePending = composePending_;
   inDragStep_ = true;
   table_.MouseMove(at.x(), at.y());
   inDragStep_ = false;
-  const QRect after = LiftedArea();
+  QRect moving;
+  if (steady) {
+    for (const int i : serverSteps_.moving) {
+      const CardWrapper& w = table_.GetWrapperAt(i);
+      moving |= QRect(w.GetLeft(), w.GetTop(), w.GetWidth(), w.GetHeight());
+    }
+  } else {
+    moving = MovingArea();
+  }
+  const QRect after = moving | ShadowRect(moving);
   // The pile that would take the cards now.
   const CardGame* game = table_.GetGame();
   const int target = game && !after.isEmpty() ? game->DropTargetCell() : -1;
@@ -833,15 +867,25 @@ void TableWidget::DragTo(QPointF position) {
   const QRect bounds = before | after;
   const QRect common = before & after;
   const qint64 covered = Area(before) + Area(after) - Area(common);
-  QRegion dirty = Area(bounds) * kBoundsSlackDen <= covered * kBoundsSlackNum
-                      ? QRegion(bounds)
-                      : QRegion(before) + QRegion(after);
-  if (highlightRect_ != oldHighlight) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
-  dragArea_ += CoveringTiles(dirty, kDragTile);
+  const bool single = Area(bounds) * kBoundsSlackDen <= covered * kBoundsSlackNum;
+  QRegion dirty = single ? QRegion(bounds) : QRegion(before) + QRegion(after);
+  const bool highlightMoved = highlightRect_ != oldHighlight;
+  if (highlightMoved) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
+  // The tiles of a single rectangle, which steps mostly share with the step before.
+  const QRect tiles = single && !highlightMoved ? CoveringTileRect(bounds, kDragTile) : QRect();
+  if (!steady || tiles.isNull() || tiles != serverSteps_.dragTiles) {
+    dragArea_ += CoveringTiles(dirty, kDragTile);
+  }
   if (blitter_.IsOpen() || StartDirectSteps()) {
     // The lifted cards' faces move unchanged: the server keeps them and copies them along,
     // and the table's bitmap goes without them until something else shows it.
-    const QPoint origin = MovingArea().topLeft();
+    const QPoint origin = moving.topLeft();
+    if (steady) {
+      ComposeStepInServer(dirty, serverSteps_.shape.translated(origin), origin, moving, oldHighlight,
+                          tiles);
+      serverSteps_.lifted = after;
+      return;
+    }
     std::vector<uintptr_t> key;
     bool onlyFaces = false;
     const QRegion faces = OpaqueLiftedArea(origin, &key, &onlyFaces);
@@ -849,7 +893,14 @@ void TableWidget::DragTo(QPointF position) {
     const bool held = onlyFaces && blitter_.HoldsSprite(faces, origin, key, tableRect);
     if (held && blitter_.CanCompose()) {
       // No pixel leaves the program: the server composes the step from what it holds.
-      ComposeStepInServer(dirty, faces, origin, oldHighlight);
+      ComposeStepInServer(dirty, faces, origin, moving, oldHighlight, QRect());
+      serverSteps_.valid = true;
+      serverSteps_.moving.clear();
+      for (int i = 0; i < table_.GetWrapperCount(); ++i) {
+        if (table_.GetWrapperAt(i).IsMoving()) serverSteps_.moving.push_back(i);
+      }
+      serverSteps_.shape = faces.translated(-origin);
+      serverSteps_.lifted = after;
       return;
     }
     ComposeDragStep(dirty, !held);

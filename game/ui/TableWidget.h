@@ -209,9 +209,11 @@ class TableWidget : public QWidget, public TableHost {
   // The moving pass without drawing: places and shows the lifted cards.
   void PlaceMovingCards();
   // One drag step composed by the X server (WindowBlitter::Compose): `faces` (at `origin`)
-  // are the sprite it holds, `oldHighlight` the target's frame before the step.
+  // are the sprite it holds, `lifted` the lifted cards' union, `oldHighlight` the target's
+  // frame before the step. `tiles`: the tiles `dirty` touches when it is one rectangle and
+  // the step follows another composed by the server (serverSteps_), else null.
   void ComposeStepInServer(const QRegion& dirty, const QRegion& faces, QPoint origin,
-                           const QRect& oldHighlight);
+                           const QRect& lifted, const QRect& oldHighlight, const QRect& tiles);
   // The shadow's mask (WindowBlitter's form) for lifted cards whose union is `area`.
   void MakeShadowMask(const QRect& area);
   // One drag step to `position` (the widget's coordinates), as mouseMoveEvent takes it.
@@ -298,6 +300,21 @@ class TableWidget : public QWidget, public TableHost {
   // Where the table's bitmap lacks the drag's current frame (the faces a step left out, or
   // steps the server composed).
   QRegion stale_;
+  // What a drag step composed by the server leaves for the next such step, while nothing else
+  // changes and the blitter stays open: the lifted cards (GameTable::GetWrapperAt indices), their
+  // faces' shape relative to their union's corner, the lifted area with its shadow, and the
+  // tiles last added to dragArea_ and to stale_ (a step adds the same ones again only once).
+  struct ServerSteps {
+    bool valid = false;
+    std::vector<int> moving;
+    QRegion shape;
+    QRect lifted;
+    QRect dragTiles;
+    QRect staleTiles;
+  };
+  ServerSteps serverSteps_;
+  // Where the last drag step since the press took the lifted cards.
+  std::optional<QPoint> lastStepAt_;
   // A one-pixel canvas for a pass that places the cards without drawing them.
   Bitmap placeOnly_;
   bool composePending_ = true;

@@ -25,6 +25,8 @@ constexpr uint32_t kGreenMask = 0x00FF00;
 constexpr uint32_t kBlueMask = 0x0000FF;
 // The grid on which the area shown grows (CoveringTiles).
 constexpr int kShownTile = 32;
+// The grid by which the layer's held part is known at a glance (LayerHolds).
+constexpr int kLayerTile = 32;
 // Room for a PutImage request's header within the server's longest request.
 constexpr size_t kPutHeaderBytes = 64;
 
@@ -162,6 +164,8 @@ bool WindowBlitter::Begin(QWidget& widget, QSize layerSize) {
   xcb_create_gc(connection, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   // Only the widget's own unobscured pixels: never over a sibling or a child.
   clip_ = widget.visibleRegion() & widget.rect();
+  offset_ = widget.mapTo(widget.window(), QPoint(0, 0));
+  lastShownTiles_ = QRect();
   SetClip(connection);
   if (!layerSize.isEmpty()) OpenLayer(layerSize);
   return true;
@@ -207,6 +211,8 @@ void WindowBlitter::OpenLayer(QSize size) {
   xcb_render_set_picture_clip_rectangles(connection, windowPicture_, 0, 0, uint32_t(rects.size()),
                                          rects.data());
   layerHeld_ = QRegion();
+  tileColumns_ = (size.width() + kLayerTile - 1) / kLayerTile;
+  heldTiles_.assign(size_t(tileColumns_) * size_t((size.height() + kLayerTile - 1) / kLayerTile), 0);
   composeOpen_ = true;
 }
 
@@ -233,6 +239,7 @@ void WindowBlitter::CloseLayer() {
   maskPicture_ = mask_ = windowPicture_ = blackPicture_ = pixmapGc_ = layer_ = 0;
   maskSize_ = QSize();
   layerHeld_ = QRegion();
+  heldTiles_.clear();
   composeOpen_ = false;
 }
 
@@ -241,6 +248,71 @@ void WindowBlitter::PutLayer(const Bitmap& bitmap, const QRegion& region) {
   const QRegion area = region & QRect(QPoint(0, 0), layerSize_) & QRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
   for (const QRect& r : area) Put(layer_, pixmapGc_, bitmap, r, r.topLeft());
   layerHeld_ += area;
+  MarkHeldTiles(area);
+}
+
+void WindowBlitter::ForgetLayer(const QRegion& region) {
+  layerHeld_ -= region;
+  UnmarkHeldTiles(region);
+}
+
+namespace {
+
+// The range of tiles of `size` pixels that `r` touches, within `columns` x `rows` tiles.
+struct TileRange {
+  int left, top, right, bottom;  // inclusive; empty when right < left or bottom < top
+};
+
+TileRange TilesOf(const QRect& r, int size, int columns, int rows) {
+  return TileRange{std::max(0, r.left() / size), std::max(0, r.top() / size),
+                   std::min(columns - 1, r.right() / size), std::min(rows - 1, r.bottom() / size)};
+}
+
+}  // namespace
+
+void WindowBlitter::MarkHeldTiles(const QRegion& area) {
+  if (tileColumns_ <= 0) return;
+  const int rows = int(heldTiles_.size()) / tileColumns_;
+  const QRect layer(QPoint(0, 0), layerSize_);
+  for (const QRect& r : area) {
+    if (r.left() < 0 || r.top() < 0) continue;
+    const TileRange t = TilesOf(r, kLayerTile, tileColumns_, rows);
+    for (int y = t.top; y <= t.bottom; ++y) {
+      for (int x = t.left; x <= t.right; ++x) {
+        uint8_t& held = heldTiles_[size_t(y) * size_t(tileColumns_) + size_t(x)];
+        if (held) continue;
+        const QRect tile = QRect(x * kLayerTile, y * kLayerTile, kLayerTile, kLayerTile) & layer;
+        held = (QRegion(tile) - layerHeld_).isEmpty() ? 1 : 0;
+      }
+    }
+  }
+}
+
+void WindowBlitter::UnmarkHeldTiles(const QRegion& area) {
+  if (tileColumns_ <= 0) return;
+  const int rows = int(heldTiles_.size()) / tileColumns_;
+  for (const QRect& r : area) {
+    const TileRange t = TilesOf(r.intersected(QRect(QPoint(0, 0), layerSize_)), kLayerTile, tileColumns_, rows);
+    for (int y = t.top; y <= t.bottom; ++y) {
+      for (int x = t.left; x <= t.right; ++x) heldTiles_[size_t(y) * size_t(tileColumns_) + size_t(x)] = 0;
+    }
+  }
+}
+
+bool WindowBlitter::LayerHolds(const QRegion& region) const {
+  if (tileColumns_ <= 0) return region.isEmpty();
+  const int rows = int(heldTiles_.size()) / tileColumns_;
+  const QRect layer(QPoint(0, 0), layerSize_);
+  for (const QRect& r : region) {
+    if (!layer.contains(r)) return false;
+    const TileRange t = TilesOf(r, kLayerTile, tileColumns_, rows);
+    for (int y = t.top; y <= t.bottom; ++y) {
+      for (int x = t.left; x <= t.right; ++x) {
+        if (!heldTiles_[size_t(y) * size_t(tileColumns_) + size_t(x)]) return false;
+      }
+    }
+  }
+  return true;
 }
 
 void WindowBlitter::SetShadowMask(const std::vector<uint8_t>& mask, QSize size) {
@@ -282,7 +354,7 @@ void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QR
   const QRect bounds(QPoint(0, 0), bitmapSize);
   const QRegion area = region & clip_ & bounds;
   if (area.isEmpty()) return;
-  const QPoint offset = widget_->mapTo(widget_->window(), QPoint(0, 0));
+  const QPoint offset = offset_;
   const QRegion under = area - sprite;
   for (const QRect& r : under) {
     const QPoint to = r.topLeft() + offset;
@@ -302,6 +374,18 @@ void WindowBlitter::Compose(const QRegion& region, const QRect& shadow, const QR
   }
   CopySprite(spriteShape_, origin + offset);
   xcb_flush(connection);
+  AddShown(area);
+}
+
+void WindowBlitter::AddShown(const QRegion& area) {
+  // Steps of a drag mostly show the same tiles as the one before.
+  if (area.rectCount() == 1) {
+    const QRect tiles = CoveringTileRect(area.boundingRect(), kShownTile);
+    if (tiles == lastShownTiles_) return;
+    lastShownTiles_ = tiles;
+  } else {
+    lastShownTiles_ = QRect();
+  }
   shown_ += CoveringTiles(area, kShownTile) & clip_;
 }
 
@@ -332,7 +416,7 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
   const QRect bounds(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
   const QRegion area = region & clip_ & bounds;
   if (area.isEmpty()) return;
-  const QPoint offset = widget_->mapTo(widget_->window(), QPoint(0, 0));
+  const QPoint offset = offset_;
   const QRegion shape = (sprite & bounds).translated(-origin);
   const QRect box = shape.boundingRect();
   if (!shape.isEmpty() && !HoldsSprite(sprite, origin, key, bounds)) {
@@ -361,7 +445,7 @@ void WindowBlitter::Show(const Bitmap& bitmap, const QRegion& region, const QReg
   for (const QRect& r : area - sprite) Put(window_, gc_, bitmap, r, r.topLeft() + offset);
   CopySprite(shape, origin + offset);
   xcb_flush(connection);
-  shown_ += CoveringTiles(area, kShownTile) & clip_;
+  AddShown(area);
 }
 
 void WindowBlitter::CopySprite(const QRegion& shape, QPoint at) {
@@ -391,6 +475,7 @@ bool WindowBlitter::HoldsSprite(const QRegion& sprite, QPoint origin,
 }
 
 QRegion WindowBlitter::TakeShown() {
+  lastShownTiles_ = QRect();
   QRegion shown;
   std::swap(shown, shown_);
   return shown;

@@ -66,10 +66,13 @@ class WindowBlitter {
   bool HasLayer(QSize layerSize) const { return layer_ != 0 && layerSize_ == layerSize; }
   // The part of `region` (the bitmap's coordinates) that the layer does not hold.
   QRegion LayerLacks(const QRegion& region) const { return region - layerHeld_; }
+  // Whether the layer holds all of `region`: a quick answer by whole tiles, which may be false
+  // where LayerLacks would find nothing lacking (never the other way round).
+  bool LayerHolds(const QRegion& region) const;
   // Sends `region` of `bitmap` to the layer.
   void PutLayer(const Bitmap& bitmap, const QRegion& region);
   // The layer no longer holds `region` (what lies there changed).
-  void ForgetLayer(const QRegion& region) { layerHeld_ -= region; }
+  void ForgetLayer(const QRegion& region);
   // Gives the shadow's mask of `size` (row by row, `size` pixels); kept until the size changes.
   void SetShadowMask(const std::vector<uint8_t>& mask, QSize size);
   // Shows `region` composed in the server: the layer there, darkened by the shadow's mask
@@ -94,11 +97,17 @@ class WindowBlitter {
   // Sends the rectangle `from` of `bitmap` to `to` in `drawable` (a window or pixmap), in
   // requests the server takes.
   void Put(uint32_t drawable, uint32_t gc, const Bitmap& bitmap, const QRect& from, QPoint to);
+  // Adds the tiles `area` touches (within the clip) to what the bursts showed.
+  void AddShown(const QRegion& area);
   // Clips the GC to the widget's visible part in the window.
   void SetClip(xcb_connection_t* connection);
   // Copies the held cards' pixmap, whose shape is `shape` (its bounding box at the pixmap's
   // corner), to the window with the shape's origin at `at`.
   void CopySprite(const QRegion& shape, QPoint at);
+  // The layer's tiles (kLayerTile pixels square, on a grid through (0, 0)) touched by `area`:
+  // marked held where the layer holds all of the tile within the layer, or all unmarked.
+  void MarkHeldTiles(const QRegion& area);
+  void UnmarkHeldTiles(const QRegion& area);
   // Opens the layer and the pictures for Compose when the server has RENDER.
   void OpenLayer(QSize size);
   void CloseLayer();
@@ -126,6 +135,13 @@ class WindowBlitter {
   bool composeOpen_ = false;
   QSize layerSize_;
   QRegion layerHeld_;
+  // One byte a tile of the layer, row by row: 1 where layerHeld_ covers the whole tile.
+  std::vector<uint8_t> heldTiles_;
+  int tileColumns_ = 0;
+  // The widget's top-left corner in the window, while a burst is open.
+  QPoint offset_;
+  // The tiles a step last added to shown_ (Compose adds the same ones again only once).
+  QRect lastShownTiles_;
   uint32_t pixmapGc_ = 0;
   uint32_t windowPicture_ = 0;
   uint32_t mask_ = 0;

@@ -670,14 +670,15 @@ void TableWidget::MakeShadowMask(const QRect& area) {
   std::vector<int> down(size_t(shadow.height()));
   for (int i = 0; i < shadow.height(); ++i)
     down[size_t(i)] = BlurProfile(i, blur, area.height()) * kShadowDarkness / 256;
-  const QRect under = area.translated(-shadow.topLeft());
+  const QRect under = area.translated(-shadow.topLeft()) & QRect(QPoint(0, 0), shadow.size());
   shadowMask_.resize(size_t(shadow.width()) * size_t(shadow.height()));
   for (int y = 0; y < shadow.height(); ++y) {
     uint8_t* row = shadowMask_.data() + size_t(y) * size_t(shadow.width());
-    for (int x = 0; x < shadow.width(); ++x) {
-      const int dark = std::min(255, (across[size_t(x)] * down[size_t(y)]) >> 8);
-      row[x] = under.contains(x, y) ? kKeepPixel : uint8_t(kKeepPixel - dark);
-    }
+    const int d = down[size_t(y)];
+    for (int x = 0; x < shadow.width(); ++x)
+      row[x] = uint8_t(kKeepPixel - std::min(255, (across[size_t(x)] * d) >> 8));
+    if (y >= under.top() && y <= under.bottom())
+      std::fill(row + under.left(), row + under.right() + 1, kKeepPixel);
   }
   shadowSize_ = shadow.size();
 }

@@ -30,9 +30,12 @@ constexpr int kPerSuit = 2;  // foundations of each suit
 // come from one of them), while every length of round, however long, comes round in time
 // (a lost position is proved lost only by a round long enough to search all of it).
 constexpr uint64_t kRoundStates = 1'000;
-// At the level with kings only on empty columns, one round in this many follows the Luby
-// sequence; the others have kRoundStates.
-constexpr int kLongOneIn = 4;
+// At the level with kings only on empty columns, one round in kFullOneIn tries every move,
+// and one in kLubyOneIn follows the Luby sequence; the others have kRoundStates. Its wins
+// come mostly from short rounds: a long one spends most of its states backtracking near the
+// end of a line that went wrong long before.
+constexpr int kFullOneIn = 4;
+constexpr int kLubyOneIn = 16;
 
 // What a board is worth (DiplomatGuide::Score weighs the model's positions alike).
 constexpr int kFoundationCard = 50;
@@ -407,14 +410,15 @@ Result DiplomatSearch::Solve(const model::Position& start, const Limits& limits,
       out.bytes = bytes;
       return out;
     }
-    // With kings only on empty columns, short starts win more often: three rounds in four
-    // are of the shortest length there, and the longer ones come round four times slower.
-    // The shortest rounds are narrowed; the longer ones try every move.
-    const bool longer = round % kLongOneIn == kLongOneIn - 1;
+    // With kings only on empty columns, short starts win more often: fifteen rounds in
+    // sixteen are of the shortest length there, and the longer ones come round sixteen times
+    // slower. Three rounds in four are narrowed; the others try every move.
+    const bool full = round % kFullOneIn == kFullOneIn - 1;
+    const bool longer = round % kLubyOneIn == kLubyOneIn - 1;
     const uint64_t factor = !kingsOnly_ ? Luby(uint64_t(round) + 1)
-                            : longer    ? Luby(uint64_t(round) / kLongOneIn + 1)
+                            : longer    ? Luby(uint64_t(round) / kLubyOneIn + 1)
                                         : 1;
-    narrow_ = kingsOnly_ ? !longer : factor == 1;
+    narrow_ = kingsOnly_ ? !full : factor == 1;
     Result r = Search(start, *read, limits, stop, std::min(kRoundStates * factor, left), round);
     // A narrowed round that runs out of moves proves nothing.
     if (narrow_ && r.verdict == Verdict::Lost) {

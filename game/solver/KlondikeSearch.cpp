@@ -51,6 +51,12 @@ constexpr int kEmptied = 5;
 constexpr int kFillEmpty = -5;
 constexpr int kRearrange = -10;  // a top card moved off a face-up card
 
+// The kinds of step (bits by KlondikeSearch::StepKind) after which the complete search asks
+// the relaxed game whether the position it reaches is lost: those that most often put a win
+// out of reach, a card from the stock or waste onto a column and a column's cards onto
+// another (asking after every step costs more time than the positions it saves).
+constexpr unsigned kRelaxedAfter = 0b1010;
+
 constexpr int kColumnPlaces = 20;  // KlondikeSearch::kColumnCards
 // A random word for each card at each place in a column (splitmix64's sequence).
 constexpr auto kCardAt = [] {
@@ -211,7 +217,10 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
   return Finish(x ^ size) | 1;
 }
 
-void KlondikeSearch::MakeSafeMoves(Board& b) { MakeSafeMoves(b, &line_); }
+void KlondikeSearch::MakeSafeMoves(Board& b) {
+  relaxedNext_ = relaxed_ && !line_.empty() && (kRelaxedAfter >> int(line_.back().kind) & 1u) != 0;
+  MakeSafeMoves(b, &line_);
+}
 
 void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {
   for (bool again = true; again;) {
@@ -232,6 +241,7 @@ void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {
 }
 
 int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
+  if (relaxedNext_ && Hopeless(b)) return 0;  // lost: nothing to try
   std::array<int, kMaxSteps> score;
   int n = 0;
   auto add = [&](const Step& step, int value) {
@@ -350,74 +360,64 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // with the card under it in that run. The stock's and waste's cards are in reach at any
   // time, but take another card only once they have left for a column (not for a foundation).
   // The position is hopeless when the relaxed game cannot put every card on the foundations.
-  std::array<uint64_t, kDeckCards> over{};  // the cards over each card
-  std::array<int8_t, kDeckCards> carrier;   // the card under a card in a face-up run, or -1
-  carrier.fill(-1);
-  std::array<uint64_t, kColumns> columnCards{};
-  uint64_t inPlay = 0, founded = 0, runBases = 0;
+  // Every rule only ever lets more cards leave, so the cards that leave and go home are the
+  // least fixed point of the rules, found here for all cards at once as bit sets, each suit's
+  // thirteen cards one lane of thirteen bits.
+  constexpr uint64_t kLane = (uint64_t(1) << kRanks) - 1;
+  constexpr uint64_t kAces = uint64_t(1) | uint64_t(1) << kRanks | uint64_t(1) << (2 * kRanks) |
+                             uint64_t(1) << (3 * kRanks);
+  constexpr uint64_t kKings = kAces << (kRanks - 1);
+  static_assert(model::kClubs == 0 && model::kDiamonds == 1 && model::kHearts == 2 && model::kSpades == 3);
+  uint64_t founded = 0, inPlay = 0, runBases = 0, cycle = 0;
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
   for (int c = 0; c < kColumns; ++c) {
-    const auto& column = b.column[size_t(c)];
-    const int down = b.down[size_t(c)];
-    uint64_t above = 0;
-    for (int j = b.size[size_t(c)] - 1; j >= 0; --j) {
-      const uint8_t card = column[size_t(j)];
-      over[card] = above;
-      above |= uint64_t(1) << card;
-      if (j < down) continue;
-      if (j > down)
-        carrier[card] = int8_t(column[size_t(j - 1)]);
-      else
-        runBases |= uint64_t(1) << card;
-    }
-    columnCards[size_t(c)] = above;
-    inPlay |= above;
+    const int size = b.size[size_t(c)];
+    for (int j = 0; j < size; ++j) inPlay |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
+    if (size > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
   }
-  uint64_t cycle = 0;
-  for (int i = 0; i < b.cycleSize; ++i) {
-    cycle |= uint64_t(1) << b.cycle[size_t(i)];
-    over[b.cycle[size_t(i)]] = ~uint64_t(0);  // a place for others only once it has left
-  }
+  for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
   inPlay |= cycle;
-  // A column's card that went home was exposed in its place before: `left` holds it. A card
-  // of the stock or waste that went home is not in `left` until it leaves for a column.
+  // `left`: the cards that have left their places; a column's card that went home was exposed
+  // in its place before, and is in it, but a card of the stock or waste that went home is not
+  // until it leaves for a column.
   uint64_t left = 0, found = founded;
-  auto inReach = [&](int index) { return (over[size_t(index)] & ~left) == 0 || (left >> index & 1u) != 0; };
-  // A king goes to a column only once every card of some column has left it.
-  auto emptyColumn = [&] {
-    return std::any_of(columnCards.begin(), columnCards.end(),
-                       [&](uint64_t cards) { return (cards & ~left) == 0; });
-  };
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (uint64_t rest = inPlay & ~(found & left); rest != 0; rest &= rest - 1) {
-      const int index = std::countr_zero(rest);
-      const uint64_t self = uint64_t(1) << index;
-      const int value = index % kRanks + 1;
-      const bool reach = inReach(index) || (cycle & self) != 0;
-      if ((found & self) == 0 && reach && (value == model::kAce || (found >> (index - 1) & 1u) != 0)) {
-        found |= self;
-        left |= self & ~cycle;
-        changed = true;
+  for (;;) {
+    const uint64_t leftBefore = left, foundBefore = found;
+    // The columns' cards with nothing over them that has not left, and whether a column has
+    // no card that has not left; a card of a run leaves with the card under it.
+    uint64_t reach = 0;
+    bool emptyColumn = false;
+    for (int c = 0; c < kColumns; ++c) {
+      const auto& column = b.column[size_t(c)];
+      const int size = b.size[size_t(c)];
+      int j = size - 1;
+      for (; j >= 0 && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
+      if (j < 0) {
+        emptyColumn = true;
         continue;
       }
-      if ((left & self) != 0) continue;
-      bool leaves = carrier[size_t(index)] >= 0 && (left >> carrier[size_t(index)] & 1u) != 0;
-      if (!leaves && (reach || (runBases & self) != 0)) {
-        leaves = value == model::kKing && emptyColumn();
-        const bool red = Red(index / kRanks);
-        for (int suit = 0; suit < model::kSuits && !leaves; ++suit) {
-          if (Red(suit) == red) continue;
-          const int parent = suit * kRanks + value;  // one higher, of `suit`
-          leaves = (founded >> parent & 1u) == 0 && inReach(parent);
-        }
-      }
-      if (leaves) {
-        left |= self;
-        changed = true;
+      reach |= uint64_t(1) << column[size_t(j)];
+      for (int k = b.down[size_t(c)]; k < j; ++k) {
+        if ((left >> column[size_t(k)] & 1u) == 0) continue;
+        for (int m = k + 1; m <= j; ++m) left |= uint64_t(1) << column[size_t(m)];
+        break;
       }
     }
+    // Home: in reach (the stock's and waste's cards always are) and the card below home.
+    for (uint64_t home; (home = (reach | left | cycle) & (((found << 1) & ~kAces) | kAces) & inPlay & ~found) != 0;) {
+      found |= home;
+      left |= home & ~cycle;
+    }
+    // The places: in reach or left, and not home before the relaxed game began. Each card's
+    // two places are one higher in the other colour's lanes.
+    const uint64_t places = (reach | left) & ~founded;
+    const uint64_t red = ((places >> kRanks) | (places >> (2 * kRanks))) & kLane;
+    const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
+    uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
+    if (emptyColumn) placed |= kKings;
+    left |= (reach | runBases | cycle) & placed & inPlay;
+    if (left == leftBefore && found == foundBefore) break;
   }
   return (inPlay & ~found) != 0;
 }
@@ -561,6 +561,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   narrow_ = false;
   shuffle_ = 0;
   prefetch_ = false;
+  relaxed_ = relaxedNext_ = false;
   Result result;
   // The table has half the memory bound; the positions of two depths and the steps that led to
   // them have the rest.
@@ -663,6 +664,7 @@ Result KlondikeSearch::Search(const model::Position& start, const Board& board, 
   narrow_ = narrow;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   prefetch_ = true;
+  relaxed_ = !narrow;
   return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates,
                                         [&] { return Now(limits.clock) >= deadline; });
 }

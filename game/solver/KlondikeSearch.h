@@ -21,12 +21,13 @@ namespace solver {
 // that turns of the stock bring to the waste's top, each as one step (turns and all). A
 // column's top card goes to its foundation without branching when no card of the other
 // colour can ever need it (see SafeToFound). Positions that differ only in how turns of the
-// stock split it with the waste count as one when turns lead from one to the other. The
-// searched position is lost at once when a relaxed game, in which a card leaves as soon as
-// nothing lies over it and a place for it is in reach, cannot win it. Moves that turn up
-// face-down cards go first. A beam search that keeps the positions with the fewest face-down
-// cards and the most cards home tries first, then quick depth-first rounds, then the complete
-// search: only the last proves a position lost.
+// stock split it with the waste count as one when turns lead from one to the other. A
+// position is lost at once when a relaxed game, in which a card leaves as soon as nothing
+// lies over it and a place for it is in reach, cannot win it: asked of the searched position,
+// and in the complete search of every position that a step onto a column reaches. Moves that
+// turn up face-down cards go first. A beam search that keeps the positions with the fewest
+// face-down cards and the most cards home tries first, then quick depth-first rounds, then
+// the complete search: only the last proves a position lost.
 //
 // Every line it answers is replayed through the rules before it is returned; a line the rules
 // refuse (a fault here) makes the answer Unknown. One per search: it holds the search's table.
@@ -83,7 +84,9 @@ class KlondikeSearch {
 
   static std::optional<Board> Read(const model::Position& position);
   static bool Won(const Board& board);
-  // Makes every safe move to the foundations, adding each to line_.
+  // Makes every safe move to the foundations, adding each to line_; notes first whether Expand
+  // is to ask the relaxed game of `board` (the complete search's step just made is of a kind
+  // that may lose the game).
   void MakeSafeMoves(Board& board);
   // The same, adding each to `line` unless it is null.
   static void MakeSafeMoves(Board& board, std::vector<Step>* line);
@@ -122,6 +125,8 @@ class KlondikeSearch {
   std::vector<Step> line_;
   bool narrow_ = false;
   bool prefetch_ = true;  // Expand fetches its children's table slots (the beam does its own)
+  bool relaxed_ = false;      // the complete search: Expand asks the relaxed game ...
+  bool relaxedNext_ = false;  // ... of the position it expands next, lost when hopeless
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

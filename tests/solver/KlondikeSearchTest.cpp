@@ -144,21 +144,31 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // Positions that the relaxed game proves lost before any search, and ones it must leave to the
 // search. The six of spades covers the cards it needs (5S under it, the other red seven under
 // it); the seven of diamonds in the stock may go home but can hold the six only on a black
-// eight, and 8C is home and 8S is under the six.
+// eight, and 8C is home and 8S is under the six. The king of clubs covers the queen of clubs
+// and 5H, and every other column's cards wait for 5H: no column is ever emptied for the king
+// (the stock's queen of diamonds may go onto it, which changes nothing).
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
   const std::string diamonds = "AD 2D 3D 4D 5D 6D";
+  const std::string allClubs = "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC";
+  const std::string allSpades = "AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS QS KS";
+  const std::string kingOverQueen =
+      "qd kd;;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD;AH 2H 3H 4H;" + allSpades;
   struct Case {
     const char* name;
     std::string position;
     bool lost;
   };
   const Case cases[] = {
-      {"no black eight for the stock's seven", "5s 7h 8s 6S;;;;;;;" + stock + ";;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC;" +
-           diamonds + ";" + hearts + ";" + spades, true},
-      {"the eight of clubs takes the seven", "5s 7h 8s 6S;8C;;;;;;" + stock + " 9c tc jc qc kc;;AC 2C 3C 4C 5C 6C 7C;" +
-           diamonds + ";" + hearts + ";" + spades, false},
+      {"no black eight for the stock's seven",
+       "5s 7h 8s 6S;;;;;;;" + stock + ";;" + allClubs + ";" + diamonds + ";" + hearts + ";" + spades, true},
+      {"the eight of clubs takes the seven",
+       "5s 7h 8s 6S;8C;;;;;;" + stock + " 9c tc jc qc kc;;AC 2C 3C 4C 5C 6C 7C;" + diamonds + ";" + hearts + ";" +
+           spades,
+       false},
+      {"no column for the king", "qc 5h KC;kh 6H;7H;8H;9H;TH;qh JH;" + kingOverQueen, true},
+      {"an empty column for the king", "qc 5h KC;kh 6H;7H;8H;9H;;qh JH;th " + kingOverQueen, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -188,6 +188,12 @@ TEST_F(TableWidgetTest, DragMovesTheLiftedCardWithThePointer) {
     SendMouse(*widget_, QEvent::MouseMove, step, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
+  // The same place reported again (as the window system does for one motion of a device it
+  // also reports as the pointer's) shows nothing again.
+  paints.regions.clear();
+  SendMouse(*widget_, QEvent::MouseMove, steps[std::size(steps) - 1], Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(paints.regions.empty());
   // Beside the lifted card lies its soft shadow, which only the drag steps draw: a band below
   // and right of the card, darker than the table there, the darkest next to the card.
   const QImage shown = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -56,6 +56,10 @@ constexpr int kRearrange = -10;  // a top card moved off a face-up card
 // out of reach, a card from the stock or waste onto a column and a column's cards onto
 // another (asking after every step costs more time than the positions it saves).
 constexpr unsigned kRelaxedAfter = 0b1010;
+// It stops asking once fewer than one in kRelaxedRarest answers, after the first
+// kRelaxedTrial, have been "lost": in some deals it almost never is, and costs only time.
+constexpr uint64_t kRelaxedRarest = 32;
+constexpr uint64_t kRelaxedTrial = 4096;
 
 constexpr int kColumnPlaces = 20;  // KlondikeSearch::kColumnCards
 // A random word for each card at each place in a column (splitmix64's sequence).
@@ -241,7 +245,13 @@ void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {
 }
 
 int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
-  if (relaxedNext_ && Hopeless(b)) return 0;  // lost: nothing to try
+  if (relaxedNext_ && relaxedAsked_ < relaxedHopeless_ * kRelaxedRarest + kRelaxedTrial) {
+    ++relaxedAsked_;
+    if (Hopeless(b)) {
+      ++relaxedHopeless_;
+      return 0;  // lost: nothing to try
+    }
+  }
   std::array<int, kMaxSteps> score;
   int n = 0;
   auto add = [&](const Step& step, int value) {
@@ -665,6 +675,7 @@ Result KlondikeSearch::Search(const model::Position& start, const Board& board, 
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   prefetch_ = true;
   relaxed_ = !narrow;
+  relaxedAsked_ = relaxedHopeless_ = 0;
   return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates,
                                         [&] { return Now(limits.clock) >= deadline; });
 }

@@ -127,6 +127,8 @@ class KlondikeSearch {
   bool prefetch_ = true;  // Expand fetches its children's table slots (the beam does its own)
   bool relaxed_ = false;      // the complete search: Expand asks the relaxed game ...
   bool relaxedNext_ = false;  // ... of the position it expands next, lost when hopeless
+  uint64_t relaxedAsked_ = 0;     // how often the complete search asked it ...
+  uint64_t relaxedHopeless_ = 0;  // ... and how often the answer was "lost"
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

@@ -179,14 +179,18 @@ inline void DiplomatSearch::Make(Board& board, const Step& step) const {
   if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
 }
 
-inline std::array<int, DiplomatSearch::kSuitCount> DiplomatSearch::NextValues(const Board& board) {
-  std::array<int, kSuitCount> next{};
-  for (size_t s = 0; s < size_t(kSuits); ++s) next[s] = board.found[s][0] + 1;
-  return next;
+inline DiplomatSearch::NeedWeights DiplomatSearch::NeedsOf(const Board& board) {
+  NeedWeights need{};
+  for (size_t s = 0; s < size_t(kSuits); ++s)
+    for (size_t d = 0; d < kOverNeeded.size(); ++d) {
+      const int value = board.found[s][0] + 1 + int(d);
+      if (value <= kKing) need[size_t(value) | s << 4] = uint8_t(kOverNeeded[d]);
+    }
+  return need;
 }
 
 inline DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board, uint8_t pile,
-                                                      const std::array<int, kSuitCount>& next) {
+                                                             const NeedWeights& need) {
   const bool waste = pile == kFromWaste;
   PileSummary sum{};
   sum.waste = waste;
@@ -203,11 +207,9 @@ inline DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board,
       sum.overNeededBelow = sum.overNeeded;
       sum.lowestBelow = lowest;
     }
-    const int distance = v - next[size_t(SuitOf(cards[k]))];
-    if (distance >= 0 && distance < int(kOverNeeded.size())) {
-      sum.value -= kOverNeeded[size_t(distance)] * (sum.size - 1 - k);
-      sum.overNeeded += kOverNeeded[size_t(distance)];
-    }
+    const int weight = need[cards[k]];
+    sum.value -= weight * (sum.size - 1 - k);
+    sum.overNeeded += weight;
     if (v > lowest) sum.value -= kBlocker;
     lowest = std::min(lowest, v);
   }
@@ -237,8 +239,8 @@ inline int DiplomatSearch::ValueWithoutTop(const PileSummary& sum) {
 inline int DiplomatSearch::Score(const Board& board) {
   int score = 0;
   for (const auto& pair : board.found) score += kFoundationCard * (pair[0] + pair[1]);
-  const std::array<int, kSuitCount> next = NextValues(board);
-  for (uint8_t pile = 0; pile <= kFromWaste; ++pile) score += Summarize(board, pile, next).value;
+  const NeedWeights need = NeedsOf(board);
+  for (uint8_t pile = 0; pile <= kFromWaste; ++pile) score += Summarize(board, pile, need).value;
   return score;
 }
 
@@ -282,12 +284,12 @@ inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps
   int count = 0;
   // Only a move to a foundation changes what the foundations take next, and with it every
   // pile's value; other moves change the values of the piles they touch.
-  const std::array<int, kSuitCount> next = NextValues(board);
+  const NeedWeights need = NeedsOf(board);
   std::array<PileSummary, kColumns + 1> piles;
   int total = 0;
   for (const auto& pair : board.found) total += kFoundationCard * (pair[0] + pair[1]);
   for (uint8_t pile = 0; pile <= kFromWaste; ++pile) {
-    piles[pile] = Summarize(board, pile, next);
+    piles[pile] = Summarize(board, pile, need);
     total += piles[pile].value;
   }
   auto offer = [&](const Step& step) {

@@ -82,8 +82,10 @@ class DiplomatSearch {
   // Makes every safe move to the foundations, adding each to line_.
   void MakeSafeMoves(Board& board);
   void Make(Board& board, const Step& step) const;
-  // The value each suit's lower foundation takes next.
-  static std::array<int, kSuitCount> NextValues(const Board& board);
+  // What each card (by its byte) costs the pile it lies in per card lying over it: more for
+  // the cards its suit's lower foundation takes soon.
+  using NeedWeights = std::array<uint8_t, 64>;
+  static NeedWeights NeedsOf(const Board& board);
   // What a column or the waste adds to its board's score, and what it would add with a card
   // more or one less on top.
   struct PileSummary {
@@ -97,8 +99,8 @@ class DiplomatSearch {
     int topValue;
     bool waste;
   };
-  // Pile `pile` (a column, or kFromWaste) of `board`, with `next` the board's NextValues.
-  static PileSummary Summarize(const Board& board, uint8_t pile, const std::array<int, kSuitCount>& next);
+  // Pile `pile` (a column, or kFromWaste) of `board`, with `need` the board's NeedsOf.
+  static PileSummary Summarize(const Board& board, uint8_t pile, const NeedWeights& need);
   // Its value with a card of `value` laid on it, and with its top card gone.
   static int ValueWith(const PileSummary& sum, int value);
   static int ValueWithoutTop(const PileSummary& sum);

@@ -381,9 +381,12 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   uint64_t founded = 0, inPlay = 0, runBases = 0, cycle = 0;
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
+  std::array<uint64_t, kColumns> runCards{};  // each column's face-up cards
   for (int c = 0; c < kColumns; ++c) {
     const int size = b.size[size_t(c)];
     for (int j = 0; j < size; ++j) inPlay |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
+    for (int j = b.down[size_t(c)]; j < size; ++j)
+      runCards[size_t(c)] |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
     if (size > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
   }
   for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
@@ -392,27 +395,35 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // in its place before, and is in it, but a card of the stock or waste that went home is not
   // until it leaves for a column.
   uint64_t left = 0, found = founded;
+  // The columns' cards with nothing over them that has not left (they stay so), and whether a
+  // column has no card that has not left; `open`, each column's highest card not yet left.
+  uint64_t reach = 0;
+  bool emptyColumn = false;
+  std::array<int, kColumns> open;
+  for (int c = 0; c < kColumns; ++c) open[size_t(c)] = b.size[size_t(c)] - 1;
   for (;;) {
     const uint64_t leftBefore = left, foundBefore = found;
-    // The columns' cards with nothing over them that has not left, and whether a column has
-    // no card that has not left; a card of a run leaves with the card under it.
-    uint64_t reach = 0;
-    bool emptyColumn = false;
     for (int c = 0; c < kColumns; ++c) {
-      const auto& column = b.column[size_t(c)];
-      const int size = b.size[size_t(c)];
-      int j = size - 1;
-      for (; j >= 0 && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
+      int j = open[size_t(c)];
       if (j < 0) {
         emptyColumn = true;
         continue;
       }
-      reach |= uint64_t(1) << column[size_t(j)];
-      for (int k = b.down[size_t(c)]; k < j; ++k) {
-        if ((left >> column[size_t(k)] & 1u) == 0) continue;
+      const auto& column = b.column[size_t(c)];
+      for (;;) {
+        for (; j >= 0 && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
+        // A card of a run leaves with the card under it: a run's card at or under `j` that left
+        // takes the cards over it.
+        if (j < 0 || (left & runCards[size_t(c)] & ~reach) == 0) break;
+        int k = b.down[size_t(c)];
+        while ((left >> column[size_t(k)] & 1u) == 0) ++k;
         for (int m = k + 1; m <= j; ++m) left |= uint64_t(1) << column[size_t(m)];
-        break;
       }
+      open[size_t(c)] = j;
+      if (j < 0)
+        emptyColumn = true;
+      else
+        reach |= uint64_t(1) << column[size_t(j)];
     }
     // Home: in reach (the stock's and waste's cards always are) and the card below home.
     for (uint64_t home; (home = (reach | left | cycle) & (((found << 1) & ~kAces) | kAces) & inPlay & ~found) != 0;) {

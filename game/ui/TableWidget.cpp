@@ -518,7 +518,7 @@ void TableWidget::EndDragFrame() {
 }
 
 void TableWidget::ComposeDragStep(const QRegion& dirty, bool drawFaces) {
-  serverSteps_.staleTiles = QRect();  // stale_ changes below
+  serverSteps_.tiles = QRect();  // stale_ changes below
   const int width = table_.GetWidth();
   const int height = table_.GetHeight();
   const uint32_t background = table_.GetBackground();
@@ -617,11 +617,10 @@ void TableWidget::ComposeStepInServer(const QRegion& dirty, const QRegion& faces
     animator_.RecordDrawn(table_);
   }
   blitter_.Compose(dirty, shadow, faces, origin, tableRect.size());
-  if (!steady || tiles != serverSteps_.staleTiles || !lacking.isEmpty()) {
+  if (!steady || tiles != serverSteps_.tiles || !lacking.isEmpty()) {
     stale_ += CoveringTiles(shown, kDragTile) + lacking;
   }
-  serverSteps_.dragTiles = tiles;
-  serverSteps_.staleTiles = tiles;
+  serverSteps_.tiles = tiles;
   composePending_ = false;
 }
 
@@ -874,7 +873,7 @@ void TableWidget::DragTo(QPointF position) {
   if (highlightMoved) dirty += QRegion(oldHighlight) + QRegion(highlightRect_);
   // The tiles of a single rectangle, which steps mostly share with the step before.
   const QRect tiles = single && !highlightMoved ? CoveringTileRect(bounds, kDragTile) : QRect();
-  if (!steady || tiles.isNull() || tiles != serverSteps_.dragTiles) {
+  if (!steady || tiles.isNull() || tiles != serverSteps_.tiles) {
     dragArea_ += CoveringTiles(dirty, kDragTile);
   }
   if (blitter_.IsOpen() || StartDirectSteps()) {

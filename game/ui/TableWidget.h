@@ -303,14 +303,14 @@ class TableWidget : public QWidget, public TableHost {
   // What a drag step composed by the server leaves for the next such step, while nothing else
   // changes and the blitter stays open: the lifted cards (GameTable::GetWrapperAt indices), their
   // faces' shape relative to their union's corner, the lifted area with its shadow, and the
-  // tiles last added to dragArea_ and to stale_ (a step adds the same ones again only once).
+  // tiles last added to dragArea_ and to stale_ (a step adds the same ones again only once;
+  // emptied when stale_ shrinks).
   struct ServerSteps {
     bool valid = false;
     std::vector<int> moving;
     QRegion shape;
     QRect lifted;
-    QRect dragTiles;
-    QRect staleTiles;
+    QRect tiles;
   };
   ServerSteps serverSteps_;
   // Where the last drag step since the press took the lifted cards.

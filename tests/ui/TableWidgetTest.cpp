@@ -122,6 +122,11 @@ class TableWidgetTest : public ::testing::Test {
   }
 
   CardWrapper& TopCard() { return *widget_->GetTable().GetCell(0).GetWrapper(-1); }
+  // Animations on, their time read from `now`.
+  void AnimateBy(const int64_t& now) {
+    widget_->SetAnimationClock([&now] { return now; });
+    widget_->SetAnimationsEnabled(true);
+  }
 
   TestDataFolder data_;
   Deck deck_;
@@ -272,8 +277,7 @@ TEST_F(TableWidgetTest, NoToPlayAgainAsksNoMoreInThisDeal) {
 TEST_F(TableWidgetTest, AWonDealCelebratesUntilAPressWhichDoesNothingElse) {
   MessageRecorder messages(QMessageBox::No);
   int64_t now = 0;
-  widget_->SetAnimationClock([&now] { return now; });
-  widget_->SetAnimationsEnabled(true);
+  AnimateBy(now);
   game_->liftOnPress = true;
   game_->winOnRelease = true;
   QCoreApplication::processEvents();
@@ -311,8 +315,7 @@ TEST_F(TableWidgetTest, StatusTextsReachTheWindow) {
 // Animations on, with a clock the test holds: the posted deal glides, and input finishes it.
 TEST_F(TableWidgetTest, AnyPressFinishesAGlideAtOnceAndFindsTheCardsAtTheirPlaces) {
   int64_t now = 0;
-  widget_->SetAnimationClock([&now] { return now; });
-  widget_->SetAnimationsEnabled(true);
+  AnimateBy(now);
   QCoreApplication::processEvents();
   // The top card moves to the second cell: it glides there.
   CardWrapper& top = TopCard();
@@ -350,8 +353,7 @@ TEST_F(TableWidgetTest, ADragsReleaseEndsOnWhatAFullComposeShows) {
   for (const bool taken : {false, true}) {
     SCOPED_TRACE(taken ? "taken" : "refused");
     int64_t now = 0;
-    widget_->SetAnimationClock([&now] { return now; });
-    widget_->SetAnimationsEnabled(true);
+    AnimateBy(now);
     game_->liftOnPress = true;
     game_->moveOnRelease = taken;
     QCoreApplication::processEvents();

@@ -130,7 +130,7 @@ inline void DiplomatSearch::MakeSafeMoves(Board& board) {
     for (uint8_t from = 0; from <= kFromWaste; ++from) {
       const uint8_t card = TopOf(board, from);
       if (card == 0 || ValueOf(card) > lowest + 2 || !FoundationTakes(board, card)) continue;
-      const Step step{StepKind::ToFoundation, from, 0};
+      const Step step{StepKind::ToFoundation, from, card};
       Make(board, step);
       line_.push_back(step);
       again = true;
@@ -179,6 +179,33 @@ inline void DiplomatSearch::Make(Board& board, const Step& step) const {
   if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
 }
 
+inline void DiplomatSearch::Unmake(Board& board, const Step& step) {
+  if (step.kind == StepKind::Turn) {
+    Pop(board, kFromWaste);
+    ++board.stockLeft;
+    return;
+  }
+  if (step.kind == StepKind::ToColumn) {
+    Push(board, step.from, Pop(board, step.to));
+    return;
+  }
+  // One of the suit's foundations went up to the card's value: take one that stands there.
+  auto& pair = board.found[size_t(SuitOf(step.to))];
+  if (pair[1] == ValueOf(step.to))
+    --pair[1];
+  else
+    --pair[0];
+  if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
+  Push(board, step.from, step.to);
+}
+
+inline void DiplomatSearch::UnmakeTo(Board& board, size_t length) {
+  while (line_.size() > length) {
+    Unmake(board, line_.back());
+    line_.pop_back();
+  }
+}
+
 inline DiplomatSearch::NeedWeights DiplomatSearch::NeedsOf(const Board& board) {
   NeedWeights need{};
   for (size_t s = 0; s < size_t(kSuits); ++s)
@@ -194,31 +221,37 @@ inline DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board,
   const bool waste = pile == kFromWaste;
   PileSummary sum{};
   sum.waste = waste;
-  sum.size = waste ? board.wasteSize : board.size[pile];
-  if (sum.size == 0) {
+  const int size = waste ? board.wasteSize : board.size[pile];
+  sum.size = uint8_t(size);
+  if (size == 0) {
     sum.value = waste ? 0 : kEmptyColumn;
     return sum;
   }
   const uint8_t* cards = waste ? board.waste.data() : board.column[pile].data();
-  int lowest = kKing + 1;
-  for (int k = 0; k < sum.size; ++k) {
+  int value = 0, overNeeded = 0, lowest = kKing + 1;
+  for (int k = 0; k < size - 1; ++k) {
     const int v = ValueOf(cards[k]);
-    if (k == sum.size - 1) {
-      sum.overNeededBelow = sum.overNeeded;
-      sum.lowestBelow = lowest;
-    }
     const int weight = need[cards[k]];
-    sum.value -= weight * (sum.size - 1 - k);
-    sum.overNeeded += weight;
-    if (v > lowest) sum.value -= kBlocker;
+    value -= weight * (size - 1 - k);
+    overNeeded += weight;
+    if (v > lowest) value -= kBlocker;
     lowest = std::min(lowest, v);
   }
-  sum.lowest = lowest;
-  sum.topValue = ValueOf(cards[sum.size - 1]);
-  if (waste) return sum;
-  sum.ordered = 1;
-  while (sum.ordered < sum.size && ValueOf(cards[sum.ordered - 1]) == ValueOf(cards[sum.ordered]) + 1) ++sum.ordered;
-  sum.value += kOrderedCard * sum.ordered;
+  sum.overNeededBelow = uint8_t(overNeeded);
+  sum.lowestBelow = uint8_t(lowest);
+  const int top = ValueOf(cards[size - 1]);
+  overNeeded += need[cards[size - 1]];
+  if (top > lowest) value -= kBlocker;
+  sum.overNeeded = uint8_t(overNeeded);
+  sum.lowest = uint8_t(std::min(lowest, top));
+  sum.topValue = uint8_t(top);
+  if (!waste) {
+    int ordered = 1;
+    while (ordered < size && ValueOf(cards[ordered - 1]) == ValueOf(cards[ordered]) + 1) ++ordered;
+    sum.ordered = uint8_t(ordered);
+    value += kOrderedCard * ordered;
+  }
+  sum.value = int16_t(value);
   return sum;
 }
 
@@ -275,23 +308,36 @@ inline bool DiplomatSearch::Uncovers(const Board& board, uint8_t column) const {
   return false;
 }
 
-inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps>& steps) {
+inline int DiplomatSearch::Expand(const Board& board, Frame& frame, const Frame* parent) {
   struct Scored {
     int score;
     Step step;
   };
   std::array<Scored, kMaxSteps> scored;
   int count = 0;
-  // Only a move to a foundation changes what the foundations take next, and with it every
-  // pile's value; other moves change the values of the piles they touch.
-  const NeedWeights need = NeedsOf(board);
-  std::array<PileSummary, kColumns + 1> piles;
+  // Only a move to a lower foundation changes what the foundations take next, and with it
+  // every pile's value; other moves change the values of the piles they touch.
+  for (size_t s = 0; s < size_t(kSuits); ++s) frame.lower[s] = board.found[s][0];
+  frame.expanded = uint32_t(line_.size());
+  std::array<PileSummary, kColumns + 1>& piles = frame.piles;
+  uint16_t touched = uint16_t((1u << (kColumns + 1)) - 1);
+  if (parent != nullptr && parent->lower == frame.lower) {
+    piles = parent->piles;
+    touched = 0;
+    for (size_t k = parent->expanded; k < line_.size(); ++k) {
+      const Step& step = line_[k];
+      touched |= uint16_t(1u << (step.kind == StepKind::Turn ? kFromWaste : step.from));
+      if (step.kind == StepKind::ToColumn) touched |= uint16_t(1u << step.to);
+    }
+  }
+  if (touched != 0) {
+    const NeedWeights need = NeedsOf(board);
+    for (uint8_t pile = 0; pile <= kFromWaste; ++pile)
+      if (touched & (1u << pile)) piles[pile] = Summarize(board, pile, need);
+  }
   int total = 0;
   for (const auto& pair : board.found) total += kFoundationCard * (pair[0] + pair[1]);
-  for (uint8_t pile = 0; pile <= kFromWaste; ++pile) {
-    piles[pile] = Summarize(board, pile, need);
-    total += piles[pile].value;
-  }
+  for (const PileSummary& pile : piles) total += pile.value;
   auto offer = [&](const Step& step) {
     int score;
     if (step.kind == StepKind::ToFoundation) {
@@ -329,7 +375,7 @@ inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps
   for (uint8_t from = 0; from <= kFromWaste; ++from) {
     const uint8_t card = TopOf(board, from);
     if (card == 0) continue;
-    if (FoundationTakes(board, card)) offer({StepKind::ToFoundation, from, 0});
+    if (FoundationTakes(board, card)) offer({StepKind::ToFoundation, from, card});
     uint8_t targets = onTop[size_t(ValueOf(card) + 1)] & uint8_t(from == kFromWaste ? 0xFF : ~(1u << from));
     if (targets != 0 && narrow_ && from != kFromWaste && !Uncovers(board, from)) targets = 0;
     // A lone card moved to an empty column makes the same position; of several empty
@@ -350,7 +396,7 @@ inline int DiplomatSearch::Expand(const Board& board, std::array<Step, kMaxSteps
       if (shuffle_ % kShuffleOneIn == 0) std::swap(scored[size_t(i)], scored[size_t(i + 1)]);
     }
   }
-  for (int i = 0; i < count; ++i) steps[size_t(i)] = scored[size_t(i)].step;
+  for (int i = 0; i < count; ++i) frame.steps[size_t(i)] = scored[size_t(i)].step;
   return count;
 }
 
@@ -439,8 +485,98 @@ Result DiplomatSearch::Solve(const model::Position& start, const Limits& limits,
 
 Result DiplomatSearch::Search(const model::Position& start, const Board& board, const Limits& limits,
                               const std::function<Bound()>& stop, uint64_t maxStates, int round) {
+  using board_search::kPollEvery;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
-  return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates, [] { return false; });
+  const size_t tableBound = limits.maxBytes / board_search::kTableShareDen * board_search::kTableShareNum;
+  const size_t stackBound = limits.maxBytes - tableBound;
+  seen_.Reset(tableBound);
+  std::vector<Frame>().swap(stack_);
+  line_.clear();
+  board_ = board;
+  Result result;
+  auto stackBytes = [&] { return stack_.capacity() * sizeof(Frame) + line_.capacity() * sizeof(Step); };
+  auto finish = [&](Verdict verdict, Bound bound) {
+    result.verdict = verdict;
+    result.bound = bound;
+    result.states = seen_.Size();
+    result.bytes = std::max(result.bytes, seen_.Bytes() + stackBytes());
+    return result;
+  };
+  auto won = [&] {
+    std::optional<std::vector<model::Move>> moves = Replay(start);
+    if (!moves) return finish(Verdict::Unknown, Bound::None);
+    result.moves = std::move(*moves);
+    return finish(Verdict::Won, Bound::None);
+  };
+  enum class Entered : uint8_t { New, Seen, Won, Full };
+  // Makes the safe moves of board_, just reached, and, when it is new, pushes its frame;
+  // when it was seen, takes the safe moves back.
+  auto enter = [&] {
+    const uint32_t mark = uint32_t(line_.size());
+    MakeSafeMoves(board_);
+    if (Won(board_)) return Entered::Won;
+    switch (seen_.Add(KeyOf(board_))) {
+      case TranspositionTable::Added::Present:
+        UnmakeTo(board_, mark);
+        return Entered::Seen;
+      case TranspositionTable::Added::Full:
+        return Entered::Full;
+      case TranspositionTable::Added::New:
+        break;
+    }
+    stack_.emplace_back();
+    Frame& frame = stack_.back();
+    frame.count = uint8_t(Expand(board_, frame, stack_.size() > 1 ? &stack_[stack_.size() - 2] : nullptr));
+    frame.next = 0;
+    frame.line = mark;
+    return Entered::New;
+  };
+  if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
+  if (Won(board_)) return finish(Verdict::Won, Bound::None);
+  constexpr size_t kFirstFrames = 256;
+  stack_.reserve(kFirstFrames);
+  switch (enter()) {
+    case Entered::Won:
+      return won();
+    case Entered::Full:
+      return finish(Verdict::Unknown, Bound::Memory);
+    case Entered::Seen:
+      return finish(Verdict::Lost, Bound::None);
+    case Entered::New:
+      break;
+  }
+  for (uint64_t expanded = 1;; ++expanded) {
+    Frame& top = stack_.back();
+    if (top.next == top.count) {
+      UnmakeTo(board_, top.line);
+      stack_.pop_back();
+      if (stack_.empty()) return finish(Verdict::Lost, Bound::None);
+      UnmakeTo(board_, line_.size() - 1);
+      continue;
+    }
+    if (seen_.Size() >= maxStates) return finish(Verdict::Unknown, Bound::States);
+    if (expanded % kPollEvery == 0) {
+      if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
+      result.bytes = std::max(result.bytes, seen_.Bytes() + stackBytes());
+    }
+    const Step step = top.steps[top.next++];
+    Make(board_, step);
+    line_.push_back(step);
+    // Grows the stack only within the memory bound.
+    if (stack_.size() == stack_.capacity() && stackBytes() + stack_.capacity() * sizeof(Frame) > stackBound)
+      return finish(Verdict::Unknown, Bound::Memory);
+    switch (enter()) {
+      case Entered::Won:
+        return won();
+      case Entered::Full:
+        return finish(Verdict::Unknown, Bound::Memory);
+      case Entered::Seen:
+        UnmakeTo(board_, line_.size() - 1);
+        break;
+      case Entered::New:
+        break;
+    }
+  }
 }
 
 }  // namespace solver

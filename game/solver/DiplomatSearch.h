@@ -40,8 +40,6 @@ class DiplomatSearch {
   Result Solve(const model::Position& start, const Limits& limits, const std::function<Bound()>& stop);
 
  private:
-  friend struct board_search::BoardSearch;
-
   static constexpr int kColumns = 8;
   static constexpr int kColumnCards = 32;
   static constexpr int kCards = 104;
@@ -67,9 +65,8 @@ class DiplomatSearch {
   struct Step {
     StepKind kind;
     uint8_t from;  // a column, or kFromWaste
-    uint8_t to;    // a column (ToColumn only)
+    uint8_t to;    // a column (ToColumn), the card (ToFoundation)
   };
-  using Frame = board_search::Frame<Board, Step, kMaxSteps>;
 
   std::optional<Board> Read(const model::Position& position);
   // Lays `card` on pile `pile` (a column, or kFromWaste) and takes it off, keeping its key.
@@ -82,6 +79,10 @@ class DiplomatSearch {
   // Makes every safe move to the foundations, adding each to line_.
   void MakeSafeMoves(Board& board);
   void Make(Board& board, const Step& step) const;
+  // Takes back `step`, the last one made on `board`.
+  static void Unmake(Board& board, const Step& step);
+  // Takes back the steps of line_ past its first `length`.
+  void UnmakeTo(Board& board, size_t length);
   // What each card (by its byte) costs the pile it lies in per card lying over it: more for
   // the cards its suit's lower foundation takes soon.
   using NeedWeights = std::array<uint8_t, 64>;
@@ -89,15 +90,28 @@ class DiplomatSearch {
   // What a column or the waste adds to its board's score, and what it would add with a card
   // more or one less on top.
   struct PileSummary {
-    int value;
-    int size;
-    int overNeeded;       // what a card laid on top would cost by lying over cards needed soon
-    int overNeededBelow;  // the same, the top card left out
-    int lowest;       // the lowest value
-    int lowestBelow;  // the same, the top card left out
-    int ordered;      // the descending run that starts a column
-    int topValue;
+    int16_t value;
+    uint8_t size;
+    uint8_t overNeeded;       // what a card laid on top would cost by lying over cards needed soon
+    uint8_t overNeededBelow;  // the same, the top card left out
+    uint8_t lowest;       // the lowest value
+    uint8_t lowestBelow;  // the same, the top card left out
+    uint8_t ordered;      // the descending run that starts a column
+    uint8_t topValue;
     bool waste;
+  };
+  // A position on the search's stack: its steps in the order they are tried, the next one to
+  // try, and the line's length when it was reached, before its safe moves, and after them,
+  // when it was expanded; its piles' summaries and the heights of its lower foundations then.
+  // The board itself is the search's one board, made and unmade step by step.
+  struct Frame {
+    std::array<Step, kMaxSteps> steps;
+    std::array<PileSummary, kColumns + 1> piles;
+    std::array<uint8_t, kSuitCount> lower;
+    uint8_t count;
+    uint8_t next;
+    uint32_t line;
+    uint32_t expanded;
   };
   // Pile `pile` (a column, or kFromWaste) of `board`, with `need` the board's NeedsOf.
   static PileSummary Summarize(const Board& board, uint8_t pile, const NeedWeights& need);
@@ -114,10 +128,14 @@ class DiplomatSearch {
   // top: then only the uncovered card's own moves count.
   bool Uncovers(const Board& board, uint8_t column) const;
   // The steps of `board`, best first (shuffled a little after the first round), into
-  // `steps`; their count.
-  int Expand(const Board& board, std::array<Step, kMaxSteps>& steps);
+  // `frame`'s steps (its count, piles, lower and expanded set too). `parent`, when not null,
+  // is the frame of the position line_ went through last before `board`: its summaries of the
+  // piles no step since has touched are taken over.
+  int Expand(const Board& board, Frame& frame, const Frame* parent);
   // One depth-first search from `board` (read from `start`) within `maxStates` and the memory
-  // bound; `round` > 0 shuffles the order, differently in every round.
+  // bound (the table's share of it and the stack's); `round` > 0 shuffles the order,
+  // differently in every round. Won answers with the replayed line (Unknown with no bound when
+  // the rules refuse it); Lost when every line from `board` was tried.
   Result Search(const model::Position& start, const Board& board, const Limits& limits,
                 const std::function<Bound()>& stop, uint64_t maxStates, int round);
   static Fingerprint KeyOf(const Board& board);
@@ -129,6 +147,7 @@ class DiplomatSearch {
   std::array<uint8_t, kCards> stock_{};  // the stock as read, bottom first
   TranspositionTable seen_;
   std::vector<Frame> stack_;
+  Board board_{};  // the stack's top position
   std::vector<Step> line_;
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
   // Leave out the moves from column to column that Uncovers finds useless (Lost then proves

@@ -647,10 +647,12 @@ void TableWidget::PaintHighlight(Canvas& canvas) const {
 
 QRect TableWidget::ShadowRect(const QRect& area) const {
   if (area.isEmpty()) return QRect();
+  // The blur reaches no further than the offset: the shadow shows only right of and below
+  // the cards, so a step redraws no band along their left and top edges.
   const int blur = std::max(1, table_.GetCardWidth() / kShadowBlurPerWidth);
-  return area.translated(table_.GetCardWidth() / kShadowOffsetPerWidth,
-                         table_.GetCardHeight() / kShadowOffsetPerHeight)
-      .adjusted(-blur, -blur, blur, blur);
+  const int dx = std::max(blur, table_.GetCardWidth() / kShadowOffsetPerWidth);
+  const int dy = std::max(blur, table_.GetCardHeight() / kShadowOffsetPerHeight);
+  return area.translated(dx, dy).adjusted(-blur, -blur, blur, blur);
 }
 
 QRect TableWidget::LiftedArea() const {

@@ -118,7 +118,7 @@ inline bool DiplomatSearch::FoundationTakes(const Board& board, uint8_t card) {
   return pair[0] + 1 == ValueOf(card) || pair[1] + 1 == ValueOf(card);
 }
 
-inline void DiplomatSearch::MakeSafeMoves(Board& board) {
+inline void DiplomatSearch::MakeSafeMoves(Board& board, uint16_t changed) {
   for (bool again = true; again;) {
     again = false;
     // Every card up to the lowest foundation's height is up in all eight copies. A card one
@@ -128,12 +128,14 @@ inline void DiplomatSearch::MakeSafeMoves(Board& board) {
     int lowest = kKing;
     for (const auto& pair : board.found) lowest = std::min(lowest, int(pair[0]));
     for (uint8_t from = 0; from <= kFromWaste; ++from) {
+      if ((changed & (1u << from)) == 0) continue;
       const uint8_t card = TopOf(board, from);
       if (card == 0 || ValueOf(card) > lowest + 2 || !FoundationTakes(board, card)) continue;
       const Step step{StepKind::ToFoundation, from, card};
       Make(board, step);
       line_.push_back(step);
       again = true;
+      changed = kAllPiles;
     }
   }
 }
@@ -146,6 +148,7 @@ inline void DiplomatSearch::Push(Board& board, uint8_t pile, uint8_t card) {
   key.a ^= place.a;
   key.b ^= place.b;
   (waste ? board.waste.data() : board.column[pile].data())[size++] = card;
+  if (!waste) Remix(board, pile);
 }
 
 inline uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
@@ -158,7 +161,18 @@ inline uint8_t DiplomatSearch::Pop(Board& board, uint8_t pile) {
   const Fingerprint place = PlaceKey(size, card);
   key.a ^= place.a;
   key.b ^= place.b;
+  if (!waste) Remix(board, pile);
   return card;
+}
+
+inline void DiplomatSearch::Remix(Board& board, uint8_t column) {
+  const Fingerprint& key = board.columnKey[column];
+  Fingerprint& mix = board.columnMix[column];
+  board.columnsMix.a -= mix.a;
+  board.columnsMix.b -= mix.b;
+  mix = {Finish(key.a), Finish(key.b ^ key.a)};
+  board.columnsMix.a += mix.a;
+  board.columnsMix.b += mix.b;
 }
 
 inline void DiplomatSearch::Make(Board& board, const Step& step) const {
@@ -320,7 +334,7 @@ inline int DiplomatSearch::Expand(const Board& board, Frame& frame, const Frame*
   for (size_t s = 0; s < size_t(kSuits); ++s) frame.lower[s] = board.found[s][0];
   frame.expanded = uint32_t(line_.size());
   std::array<PileSummary, kColumns + 1>& piles = frame.piles;
-  uint16_t touched = uint16_t((1u << (kColumns + 1)) - 1);
+  uint16_t touched = kAllPiles;
   if (parent != nullptr && parent->lower == frame.lower) {
     piles = parent->piles;
     touched = 0;
@@ -401,12 +415,7 @@ inline int DiplomatSearch::Expand(const Board& board, Frame& frame, const Frame*
 }
 
 inline Fingerprint DiplomatSearch::KeyOf(const Board& board) {
-  // The columns' keys, mixed, are added up: the same for any order of the columns.
-  uint64_t a = 0, b = 0;
-  for (const Fingerprint& column : board.columnKey) {
-    a += Finish(column.a);
-    b += Finish(column.b ^ column.a);
-  }
+  const uint64_t a = board.columnsMix.a, b = board.columnsMix.b;
   uint64_t rest = board.stockLeft;
   for (const auto& pair : board.found) rest = rest << 8 | uint64_t(pair[0] << 4 | pair[1]);
   Fingerprint key{Finish(Rotate(a, 17) ^ board.wasteKey.a ^ Finish(rest)),
@@ -511,9 +520,9 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   enum class Entered : uint8_t { New, Seen, Won, Full };
   // Makes the safe moves of board_, just reached, and, when it is new, pushes its frame;
   // when it was seen, takes the safe moves back.
-  auto enter = [&] {
+  auto enter = [&](uint16_t changed) {
     const uint32_t mark = uint32_t(line_.size());
-    MakeSafeMoves(board_);
+    MakeSafeMoves(board_, changed);
     if (Won(board_)) return Entered::Won;
     switch (seen_.Add(KeyOf(board_))) {
       case TranspositionTable::Added::Present:
@@ -535,7 +544,7 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   if (Won(board_)) return finish(Verdict::Won, Bound::None);
   constexpr size_t kFirstFrames = 256;
   stack_.reserve(kFirstFrames);
-  switch (enter()) {
+  switch (enter(kAllPiles)) {
     case Entered::Won:
       return won();
     case Entered::Full:
@@ -565,7 +574,12 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
     // Grows the stack only within the memory bound.
     if (stack_.size() == stack_.capacity() && stackBytes() + stack_.capacity() * sizeof(Frame) > stackBound)
       return finish(Verdict::Unknown, Bound::Memory);
-    switch (enter()) {
+    // Only a pile whose top card changed, or any after a card went up, can have a card that
+    // goes up safely now.
+    const uint16_t changed = step.kind == StepKind::ToFoundation ? kAllPiles
+                             : step.kind == StepKind::Turn       ? uint16_t(1u << kFromWaste)
+                                                                 : uint16_t(1u << step.from);
+    switch (enter(changed)) {
       case Entered::Won:
         return won();
       case Entered::Full:

@@ -55,9 +55,12 @@ class DiplomatSearch {
     uint8_t stockLeft;  // the next card turned is stock_[stockLeft - 1]
     // The heights of each suit's two foundations, the lower first.
     std::array<std::array<uint8_t, 2>, kSuitCount> found;
-    // Each column's and the waste's cards hashed by place (kept up to date by Make).
+    // Each column's and the waste's cards hashed by place (kept up to date by Make), each
+    // column's key mixed, and the sum of those: the same for any order of the columns.
     std::array<Fingerprint, kColumns> columnKey;
     Fingerprint wasteKey;
+    std::array<Fingerprint, kColumns> columnMix;
+    Fingerprint columnsMix;
   };
 
   enum class StepKind : uint8_t { Turn, ToFoundation, ToColumn };
@@ -72,12 +75,16 @@ class DiplomatSearch {
   // Lays `card` on pile `pile` (a column, or kFromWaste) and takes it off, keeping its key.
   static void Push(Board& board, uint8_t pile, uint8_t card);
   static uint8_t Pop(Board& board, uint8_t pile);
+  // Mixes the key of `column` again, into columnMix and columnsMix.
+  static void Remix(Board& board, uint8_t column);
   static bool Won(const Board& board);
   // The card on top of `from` (a column or kFromWaste); 0 when it is empty.
   static uint8_t TopOf(const Board& board, uint8_t from);
   static bool FoundationTakes(const Board& board, uint8_t card);
-  // Makes every safe move to the foundations, adding each to line_.
-  void MakeSafeMoves(Board& board);
+  // Makes every safe move to the foundations, adding each to line_. Only the piles of
+  // `changed` (one bit a pile) are looked at until a card goes up.
+  static constexpr uint16_t kAllPiles = (1u << (kColumns + 1)) - 1;
+  void MakeSafeMoves(Board& board, uint16_t changed);
   void Make(Board& board, const Step& step) const;
   // Takes back `step`, the last one made on `board`.
   static void Unmake(Board& board, const Step& step);

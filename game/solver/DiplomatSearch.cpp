@@ -36,6 +36,9 @@ constexpr uint64_t kRoundStates = 1'000;
 // end of a line that went wrong long before.
 constexpr int kFullOneIn = 4;
 constexpr int kLubyOneIn = 16;
+// A narrowed round at a position whose every step was tried goes back to one of this many
+// positions before it on its line, at random.
+constexpr uint64_t kJumpBack = 30;
 
 // What a board is worth (DiplomatGuide::Score weighs the model's positions alike).
 constexpr int kFoundationCard = 50;
@@ -496,6 +499,7 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
                               const std::function<Bound()>& stop, uint64_t maxStates, int round) {
   using board_search::kPollEvery;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
+  jump_ = kShuffleSeed * uint64_t(round + 1) | 1;
   const size_t tableBound = limits.maxBytes / board_search::kTableShareDen * board_search::kTableShareNum;
   const size_t stackBound = limits.maxBytes - tableBound;
   seen_.Reset(tableBound);
@@ -557,6 +561,20 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   for (uint64_t expanded = 1;; ++expanded) {
     Frame& top = stack_.back();
     if (top.next == top.count) {
+      // A narrowed round proves nothing by running out of moves: instead of trying every
+      // step of the positions just before a dead end first, it may go back further at once
+      // (a dive that went wrong a few steps before the end then takes another way from there,
+      // most of its line kept).
+      if (narrow_ && stack_.size() > 2) {
+        jump_ ^= jump_ << 13;
+        jump_ ^= jump_ >> 7;
+        jump_ ^= jump_ << 17;
+        const size_t depth = stack_.size() - 1;
+        const size_t keep = depth - 1 - size_t(jump_ % std::min<uint64_t>(depth, kJumpBack));
+        UnmakeTo(board_, stack_[keep + 1].line - 1);
+        stack_.resize(keep + 1);
+        continue;
+      }
       UnmakeTo(board_, top.line);
       stack_.pop_back();
       if (stack_.empty()) return finish(Verdict::Lost, Bound::None);

@@ -23,9 +23,10 @@ namespace solver {
 // It searches in rounds, most of them short, every round after the first in a differently
 // shuffled order (a depth-first search that went wrong early rarely recovers; a new start
 // often wins at once). The shortest rounds are narrowed: they leave out moves from column to
-// column that let nothing new happen (see Uncovers), which mostly rearrange the table. The
-// longer rounds try every move, so only one of them that runs out of moves proves the deal
-// lost.
+// column that let nothing new happen (see Uncovers), which mostly rearrange the table, and
+// from a dead end they go back a random number of steps at once instead of trying every step
+// of the positions just before it. The longer rounds try every move, so only one of them that
+// runs out of moves proves the deal lost.
 //
 // Every line it answers is replayed through the rules before it is returned; a line the rules
 // refuse (a fault here) makes the answer Unknown. One per search: it holds the search's table.
@@ -160,6 +161,7 @@ class DiplomatSearch {
   // Leave out the moves from column to column that Uncovers finds useless (Lost then proves
   // nothing).
   bool narrow_ = false;
+  uint64_t jump_ = 1;  // the state of the generator that picks where a narrowed round goes back to
 };
 
 }  // namespace solver

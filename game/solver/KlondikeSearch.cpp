@@ -382,15 +382,15 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
   std::array<uint64_t, kColumns> runCards{};  // each column's face-up cards
+  // Every card not home is in play.
+  inPlay = ((uint64_t(1) << kDeckCards) - 1) & ~founded;
   for (int c = 0; c < kColumns; ++c) {
     const int size = b.size[size_t(c)];
-    for (int j = 0; j < size; ++j) inPlay |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
     for (int j = b.down[size_t(c)]; j < size; ++j)
       runCards[size_t(c)] |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
     if (size > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
   }
   for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
-  inPlay |= cycle;
   // `left`: the cards that have left their places; a column's card that went home was exposed
   // in its place before, and is in it, but a card of the stock or waste that went home is not
   // until it leaves for a column.
@@ -425,11 +425,18 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       else
         reach |= uint64_t(1) << column[size_t(j)];
     }
-    // Home: in reach (the stock's and waste's cards always are) and the card below home.
-    for (uint64_t home; (home = (reach | left | cycle) & (((found << 1) & ~kAces) | kAces) & inPlay & ~found) != 0;) {
-      found |= home;
-      left |= home & ~cycle;
+    // Home: in reach (the stock's and waste's cards always are) and the card below home; in
+    // each lane, the cards from its ace up to the first that cannot go home.
+    const uint64_t homeable = found | ((reach | left | cycle) & inPlay);
+    uint64_t home = 0;
+    for (int s = 0; s < model::kSuits; ++s) {
+      const uint64_t lane = homeable >> (s * kRanks) & kLane;
+      home |= (((lane + 1) & ~lane) - 1) << (s * kRanks);
     }
+    home &= ~found;
+    found |= home;
+    if ((inPlay & ~found) == 0) return false;  // every card home
+    left |= home & ~cycle;
     // The places: in reach or left, and not home before the relaxed game began. Each card's
     // two places are one higher in the other colour's lanes.
     const uint64_t places = (reach | left) & ~founded;

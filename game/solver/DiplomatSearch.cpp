@@ -272,6 +272,21 @@ inline DiplomatSearch::PileSummary DiplomatSearch::Summarize(const Board& board,
   return sum;
 }
 
+inline DiplomatSearch::PileSummary DiplomatSearch::LaidOn(const PileSummary& sum, uint8_t card,
+                                                          const NeedWeights& need) {
+  const int value = ValueOf(card);
+  PileSummary with = sum;
+  with.value = int16_t(ValueWith(sum, value));
+  with.size = uint8_t(sum.size + 1);
+  with.overNeededBelow = sum.overNeeded;
+  with.overNeeded = uint8_t(sum.overNeeded + need[card]);
+  with.lowestBelow = sum.lowest;
+  with.lowest = uint8_t(std::min(int(sum.lowest), value));
+  with.topValue = uint8_t(value);
+  if (!sum.waste && sum.ordered == sum.size && sum.topValue == value + 1) ++with.ordered;
+  return with;
+}
+
 inline int DiplomatSearch::ValueWith(const PileSummary& sum, int value) {
   if (sum.size == 0) return sum.waste ? 0 : kOrderedCard;
   int with = sum.value - sum.overNeeded - (value > sum.lowest ? kBlocker : 0);
@@ -334,10 +349,12 @@ inline int DiplomatSearch::Expand(const Board& board, Frame& frame, const Frame*
   int count = 0;
   // Only a move to a lower foundation changes what the foundations take next, and with it
   // every pile's value; other moves change the values of the piles they touch.
-  for (size_t s = 0; s < size_t(kSuits); ++s) frame.lower[s] = board.found[s][0];
+  frame.lower = 0;
+  for (size_t s = 0; s < size_t(kSuits); ++s) frame.lower |= uint32_t(board.found[s][0]) << (8 * s);
   frame.expanded = uint32_t(line_.size());
   std::array<PileSummary, kColumns + 1>& piles = frame.piles;
   uint16_t touched = kAllPiles;
+  int laidOn = -1;  // a pile that only had a card laid on it since the parent's summaries
   if (parent != nullptr && parent->lower == frame.lower) {
     piles = parent->piles;
     touched = 0;
@@ -346,11 +363,17 @@ inline int DiplomatSearch::Expand(const Board& board, Frame& frame, const Frame*
       touched |= uint16_t(1u << (step.kind == StepKind::Turn ? kFromWaste : step.from));
       if (step.kind == StepKind::ToColumn) touched |= uint16_t(1u << step.to);
     }
+    if (line_.size() == parent->expanded + 1 && line_.back().kind != StepKind::ToFoundation) {
+      laidOn = line_.back().kind == StepKind::Turn ? kFromWaste : line_.back().to;
+      if (piles[size_t(laidOn)].size == 0) laidOn = -1;
+    }
   }
   if (touched != 0) {
     const NeedWeights need = NeedsOf(board);
-    for (uint8_t pile = 0; pile <= kFromWaste; ++pile)
-      if (touched & (1u << pile)) piles[pile] = Summarize(board, pile, need);
+    for (uint8_t pile = 0; pile <= kFromWaste; ++pile) {
+      if ((touched & (1u << pile)) == 0) continue;
+      piles[pile] = pile == laidOn ? LaidOn(piles[pile], TopOf(board, pile), need) : Summarize(board, pile, need);
+    }
   }
   int total = 0;
   for (const auto& pair : board.found) total += kFoundationCard * (pair[0] + pair[1]);

@@ -113,9 +113,10 @@ class DiplomatSearch {
   // when it was expanded; its piles' summaries and the heights of its lower foundations then.
   // The board itself is the search's one board, made and unmade step by step.
   struct Frame {
+    Frame() {}  // left unset: Expand fills what is read
     std::array<Step, kMaxSteps> steps;
     std::array<PileSummary, kColumns + 1> piles;
-    std::array<uint8_t, kSuitCount> lower;
+    uint32_t lower;  // a byte a suit
     uint8_t count;
     uint8_t next;
     uint32_t line;
@@ -123,6 +124,8 @@ class DiplomatSearch {
   };
   // Pile `pile` (a column, or kFromWaste) of `board`, with `need` the board's NeedsOf.
   static PileSummary Summarize(const Board& board, uint8_t pile, const NeedWeights& need);
+  // The summary of a pile of `sum` (not empty) with `card` laid on it.
+  static PileSummary LaidOn(const PileSummary& sum, uint8_t card, const NeedWeights& need);
   // Its value with a card of `value` laid on it, and with its top card gone.
   static int ValueWith(const PileSummary& sum, int value);
   static int ValueWithoutTop(const PileSummary& sum);

@@ -362,92 +362,99 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
 }
 
 bool KlondikeSearch::Hopeless(const Board& b) {
-  // A relaxed game that every winning line fits. A card leaves its place for a foundation
-  // once the card below it of its suit is there and every card over it has left; it leaves
-  // for a card it may lie on (one that has left its place, or has nothing over it, and is
-  // not on a foundation yet) or, a king, for a column whose cards have all left, once every
-  // card over it has left or when it is the base of its column's face-up run; it leaves along
-  // with the card under it in that run. The stock's and waste's cards are in reach at any
-  // time, but take another card only once they have left for a column (not for a foundation).
-  // The position is hopeless when the relaxed game cannot put every card on the foundations.
-  // Every rule only ever lets more cards leave, so the cards that leave and go home are the
-  // least fixed point of the rules, found here for all cards at once as bit sets, each suit's
-  // thirteen cards one lane of thirteen bits.
+  // A relaxed game that every winning line fits. A card leaves its place, for a foundation once
+  // the card below it of its suit is there, or for a card it may lie on (one that has left its
+  // place or has nothing over it, and is not on a foundation yet) or, a king, for a column
+  // whose cards have all left, once every card over it has left: a card of a column's face-up
+  // run has the same cards over it, wherever the run goes, until they leave one by one from
+  // the top. The base of a face-up run may also take its run onto such a place, which
+  // uncovers the cards under the run but leaves none of the run's cards free. The stock's
+  // and waste's cards are in reach at any time, but take another card only once they have left
+  // for a column (not for a foundation). The position is hopeless when the relaxed game cannot
+  // put every card on the foundations. Every rule only ever lets more cards leave, so the cards
+  // that leave and go home are the least fixed point of the rules, found here for all cards at
+  // once as bit sets, each suit's thirteen cards one lane of thirteen bits.
   constexpr uint64_t kLane = (uint64_t(1) << kRanks) - 1;
   constexpr uint64_t kAces = uint64_t(1) | uint64_t(1) << kRanks | uint64_t(1) << (2 * kRanks) |
                              uint64_t(1) << (3 * kRanks);
   constexpr uint64_t kKings = kAces << (kRanks - 1);
   static_assert(model::kClubs == 0 && model::kDiamonds == 1 && model::kHearts == 2 && model::kSpades == 3);
-  uint64_t founded = 0, inPlay = 0, runBases = 0, cycle = 0;
+  uint64_t founded = 0, runBases = 0, cycle = 0;
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
-  std::array<uint64_t, kColumns> runCards{};  // each column's face-up cards
   // Every card not home is in play.
-  inPlay = ((uint64_t(1) << kDeckCards) - 1) & ~founded;
-  for (int c = 0; c < kColumns; ++c) {
-    const int size = b.size[size_t(c)];
-    for (int j = b.down[size_t(c)]; j < size; ++j)
-      runCards[size_t(c)] |= uint64_t(1) << b.column[size_t(c)][size_t(j)];
-    if (size > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
-  }
+  const uint64_t inPlay = ((uint64_t(1) << kDeckCards) - 1) & ~founded;
+  for (int c = 0; c < kColumns; ++c)
+    if (b.size[size_t(c)] > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
   for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
   // `left`: the cards that have left their places; a column's card that went home was exposed
   // in its place before, and is in it, but a card of the stock or waste that went home is not
-  // until it leaves for a column.
-  uint64_t left = 0, found = founded;
+  // until it leaves for a column. `moved`: the runs' bases that may take their runs away.
+  uint64_t left = 0, found = founded, moved = 0;
   // The columns' cards with nothing over them that has not left (they stay so), and whether a
-  // column has no card that has not left; `open`, each column's highest card not yet left.
+  // column has no card that has not left or gone with its run; each column's highest card of
+  // its run, and of its face-down cards, not yet left.
   uint64_t reach = 0;
   bool emptyColumn = false;
-  std::array<int, kColumns> open;
-  for (int c = 0; c < kColumns; ++c) open[size_t(c)] = b.size[size_t(c)] - 1;
+  std::array<int, kColumns> runOpen, downOpen;
+  for (int c = 0; c < kColumns; ++c) {
+    runOpen[size_t(c)] = b.size[size_t(c)] - 1;
+    downOpen[size_t(c)] = b.down[size_t(c)] - 1;
+  }
   for (;;) {
-    const uint64_t leftBefore = left, foundBefore = found;
+    const uint64_t leftBefore = left, foundBefore = found, movedBefore = moved;
     for (int c = 0; c < kColumns; ++c) {
-      int j = open[size_t(c)];
-      if (j < 0) {
+      if (b.size[size_t(c)] == 0) {
         emptyColumn = true;
         continue;
       }
       const auto& column = b.column[size_t(c)];
-      for (;;) {
-        for (; j >= 0 && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
-        // A card of a run leaves with the card under it: a run's card at or under `j` that left
-        // takes the cards over it.
-        if (j < 0 || (left & runCards[size_t(c)] & ~reach) == 0) break;
-        int k = b.down[size_t(c)];
-        while ((left >> column[size_t(k)] & 1u) == 0) ++k;
-        for (int m = k + 1; m <= j; ++m) left |= uint64_t(1) << column[size_t(m)];
-      }
-      open[size_t(c)] = j;
-      if (j < 0)
-        emptyColumn = true;
-      else
+      const int down = b.down[size_t(c)];
+      int j = runOpen[size_t(c)];
+      for (; j >= down && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
+      runOpen[size_t(c)] = j;
+      if (j >= down) {
         reach |= uint64_t(1) << column[size_t(j)];
+        if ((moved >> column[size_t(down)] & 1u) == 0) continue;  // the run still lies here
+      }
+      int d = downOpen[size_t(c)];
+      for (; d >= 0 && (left >> column[size_t(d)] & 1u) != 0; --d) reach |= uint64_t(1) << column[size_t(d)];
+      downOpen[size_t(c)] = d;
+      if (d >= 0)
+        reach |= uint64_t(1) << column[size_t(d)];
+      else
+        emptyColumn = true;
     }
-    // Home: in reach (the stock's and waste's cards always are) and the card below home; in
-    // each lane, the cards from its ace up to the first that cannot go home.
-    const uint64_t homeable = found | ((reach | left | cycle) & inPlay);
-    uint64_t home = 0;
-    for (int s = 0; s < model::kSuits; ++s) {
-      const uint64_t lane = homeable >> (s * kRanks) & kLane;
-      home |= (((lane + 1) & ~lane) - 1) << (s * kRanks);
+    // Cards going home and onto places make more places and may take more cards home: both
+    // rules again until neither changes anything, before the columns are looked at again.
+    for (;;) {
+      const uint64_t leftNow = left, foundNow = found;
+      // Home: in reach (the stock's and waste's cards always are) and the card below home; in
+      // each lane, the cards from its ace up to the first that cannot go home.
+      const uint64_t homeable = found | ((reach | left | cycle) & inPlay);
+      uint64_t home = 0;
+      for (int s = 0; s < model::kSuits; ++s) {
+        const uint64_t lane = homeable >> (s * kRanks) & kLane;
+        home |= (((lane + 1) & ~lane) - 1) << (s * kRanks);
+      }
+      home &= ~found;
+      found |= home;
+      if ((inPlay & ~found) == 0) return false;  // every card home
+      left |= home & ~cycle;
+      // The places: in reach or left, and not home before the relaxed game began. Each card's
+      // two places are one higher in the other colour's lanes.
+      const uint64_t places = (reach | left) & ~founded;
+      const uint64_t red = ((places >> kRanks) | (places >> (2 * kRanks))) & kLane;
+      const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
+      uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
+      if (emptyColumn) placed |= kKings;
+      left |= (reach | cycle) & placed & inPlay;
+      moved |= runBases & placed;
+      if (left == leftNow && found == foundNow) break;
     }
-    home &= ~found;
-    found |= home;
-    if ((inPlay & ~found) == 0) return false;  // every card home
-    left |= home & ~cycle;
-    // The places: in reach or left, and not home before the relaxed game began. Each card's
-    // two places are one higher in the other colour's lanes.
-    const uint64_t places = (reach | left) & ~founded;
-    const uint64_t red = ((places >> kRanks) | (places >> (2 * kRanks))) & kLane;
-    const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
-    uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
-    if (emptyColumn) placed |= kKings;
-    left |= (reach | runBases | cycle) & placed & inPlay;
-    if (left == leftBefore && found == foundBefore) break;
+    if (left == leftBefore && found == foundBefore && moved == movedBefore) break;
   }
-  return (inPlay & ~found) != 0;
+  return true;
 }
 
 Fingerprint KlondikeSearch::KeyOf(const Board& b) {

@@ -146,13 +146,18 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // it); the seven of diamonds in the stock may go home but can hold the six only on a black
 // eight, and 8C is home and 8S is under the six. The king of clubs covers the queen of clubs
 // and 5H, and every other column's cards wait for 5H: no column is ever emptied for the king
-// (the stock's queen of diamonds may go onto it, which changes nothing).
+// (the stock's queen of diamonds may go onto it, which changes nothing). The run 8S 7H 6C may
+// go onto 9D, but 7H stays under 6C wherever it goes: 6C waits for 5C, which lies under 6S,
+// whose only red seven left is 7H; with 7D open, 6S goes there and every card comes home.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
   const std::string diamonds = "AD 2D 3D 4D 5D 6D";
   const std::string allClubs = "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC";
   const std::string allSpades = "AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS QS KS";
+  const std::string runStock = "7c 8c 9c tc jc qc kc td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
+  const std::string runFound = "AC 2C 3C 4C;AD 2D 3D 4D 5D 6D";
+  const std::string runRest = ";AH 2H 3H 4H 5H 6H;AS 2S 3S 4S";
   const std::string kingOverQueen =
       "qd kd;;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD;AH 2H 3H 4H;" + allSpades;
   struct Case {
@@ -169,6 +174,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
        false},
       {"no column for the king", "qc 5h KC;kh 6H;7H;8H;9H;TH;qh JH;" + kingOverQueen, true},
       {"an empty column for the king", "qc 5h KC;kh 6H;7H;8H;9H;;qh JH;th " + kingOverQueen, false},
+      {"a run's card under the card on it", "8S 7H 6C;;;5s 5c 6S;9D;;;" + runStock + ";;" + runFound + " 7D 8D" + runRest,
+       true},
+      {"the other red seven open", "8S 7H 6C;;;5s 5c 6S;9D;7D;;" + runStock + " 8d;;" + runFound + runRest, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -146,7 +146,8 @@ class DiplomatSearch {
   // One depth-first search from `board` (read from `start`) within `maxStates` and the memory
   // bound (the table's share of it and the stack's); `round` > 0 shuffles the order,
   // differently in every round. Won answers with the replayed line (Unknown with no bound when
-  // the rules refuse it); Lost when every line from `board` was tried.
+  // the rules refuse it); Lost when it ran out of moves (every line from `board` tried, unless
+  // the round was narrowed).
   Result Search(const model::Position& start, const Board& board, const Limits& limits,
                 const std::function<Bound()>& stop, uint64_t maxStates, int round);
   static Fingerprint KeyOf(const Board& board);

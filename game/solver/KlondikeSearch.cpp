@@ -378,6 +378,7 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   constexpr uint64_t kAces = uint64_t(1) | uint64_t(1) << kRanks | uint64_t(1) << (2 * kRanks) |
                              uint64_t(1) << (3 * kRanks);
   constexpr uint64_t kKings = kAces << (kRanks - 1);
+  constexpr uint64_t kEvenLanes = kLane | kLane << (2 * kRanks);
   static_assert(model::kClubs == 0 && model::kDiamonds == 1 && model::kHearts == 2 && model::kSpades == 3);
   uint64_t founded = 0, runBases = 0, cycle = 0;
   for (int s = 0; s < model::kSuits; ++s)
@@ -430,14 +431,11 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     for (;;) {
       const uint64_t leftNow = left, foundNow = found;
       // Home: in reach (the stock's and waste's cards always are) and the card below home; in
-      // each lane, the cards from its ace up to the first that cannot go home.
+      // each lane, the cards from its ace up to the first that cannot go home: those that adding
+      // one to the lane clears, with every other lane left out so that no carry reaches one.
       const uint64_t homeable = found | ((reach | left | cycle) & inPlay);
-      uint64_t home = 0;
-      for (int s = 0; s < model::kSuits; ++s) {
-        const uint64_t lane = homeable >> (s * kRanks) & kLane;
-        home |= (((lane + 1) & ~lane) - 1) << (s * kRanks);
-      }
-      home &= ~found;
+      const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
+      const uint64_t home = ((even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)))) & ~found;
       found |= home;
       if ((inPlay & ~found) == 0) return false;  // every card home
       left |= home & ~cycle;

@@ -51,11 +51,6 @@ constexpr int kEmptied = 5;
 constexpr int kFillEmpty = -5;
 constexpr int kRearrange = -10;  // a top card moved off a face-up card
 
-// The kinds of step (bits by KlondikeSearch::StepKind) after which the complete search asks
-// the relaxed game whether the position it reaches is lost: those that most often put a win
-// out of reach, a card from the stock or waste onto a column and a column's cards onto
-// another (asking after every step costs more time than the positions it saves).
-constexpr unsigned kRelaxedAfter = 0b1010;
 // It stops asking once fewer than one in kRelaxedRarest answers, after the first
 // kRelaxedTrial, have been "lost": in some deals it almost never is, and costs only time.
 constexpr uint64_t kRelaxedRarest = 32;
@@ -222,7 +217,7 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
 }
 
 void KlondikeSearch::MakeSafeMoves(Board& b) {
-  relaxedNext_ = relaxed_ && !line_.empty() && (kRelaxedAfter >> int(line_.back().kind) & 1u) != 0;
+  relaxedNext_ = relaxed_ && !line_.empty();
   MakeSafeMoves(b, &line_);
 }
 

@@ -667,8 +667,11 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
           case TranspositionTable::Added::New:
             break;
         }
-        traces.push_back({entry.trace, steps[size_t(i)]});
-        next.push_back({child, uint32_t(traces.size() - 1), Promise(child)});
+        // A position the relaxed game proves lost would only take the place of one that may win.
+        if (!Hopeless(child)) {
+          traces.push_back({entry.trace, steps[size_t(i)]});
+          next.push_back({child, uint32_t(traces.size() - 1), Promise(child)});
+        }
         if (seen_.Size() >= maxStates) return ended(Bound::States);
       }
       if (next.size() >= kBeamGrowth * width) keepBest();  // within its memory

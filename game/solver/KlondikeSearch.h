@@ -102,7 +102,8 @@ class KlondikeSearch {
                 const std::function<Bound()>& stop, uint64_t maxStates, std::chrono::nanoseconds deadline,
                 bool narrow, int round);
   // A beam search from `board` (read from `start`): from every position of one depth it makes
-  // every step and keeps only the `width` best new positions (see Promise), until one wins,
+  // every step and keeps only the `width` best new positions (see Promise) that the relaxed
+  // game does not prove lost, until one wins,
   // none is left, or `deadline`, `maxStates`, the memory bound or `stop` ends it. It leaves
   // positions out, so it answers only Won (with the replayed line) or Unknown.
   Result Beam(const model::Position& start, const Board& board, const Limits& limits,

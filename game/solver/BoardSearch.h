@@ -55,6 +55,47 @@ struct Frame {
   uint32_t line;
 };
 
+// The bookkeeping every depth-first search over a game's own board shares: the table's and the
+// stack's shares of the memory bound (Books empties the table, the stack and the line), and the
+// answer with the states and the bytes the search took. Run uses it, and so does a game's
+// search with a loop of its own.
+template <class Frame, class Step>
+struct Books {
+  Books(TranspositionTable& table, std::vector<Frame>& frames, std::vector<Step>& steps, const Limits& limits)
+      : seen(table), stack(frames), line(steps),
+        stackBound(limits.maxBytes - limits.maxBytes / kTableShareDen * kTableShareNum) {
+    seen.Reset(limits.maxBytes - stackBound);
+    std::vector<Frame>().swap(stack);
+    line.clear();
+  }
+  size_t StackBytes() const { return stack.capacity() * sizeof(Frame) + line.capacity() * sizeof(Step); }
+  // Whether one more frame would grow the stack past its share.
+  bool StackFull() const {
+    return stack.size() == stack.capacity() && StackBytes() + stack.capacity() * sizeof(Frame) > stackBound;
+  }
+  void NoteBytes() { result.bytes = std::max(result.bytes, seen.Bytes() + StackBytes()); }
+  Result Finish(Verdict verdict, Bound bound) {
+    result.verdict = verdict;
+    result.bound = bound;
+    result.states = seen.Size();
+    NoteBytes();
+    return result;
+  }
+  // Won with the rules' moves of the line, or Unknown with no bound when they refused it
+  // (nullopt).
+  Result Won(std::optional<std::vector<model::Move>> moves) {
+    if (!moves) return Finish(Verdict::Unknown, Bound::None);
+    result.moves = std::move(*moves);
+    return Finish(Verdict::Won, Bound::None);
+  }
+
+  TranspositionTable& seen;
+  std::vector<Frame>& stack;
+  std::vector<Step>& line;
+  const size_t stackBound;
+  Result result;
+};
+
 // One depth-first search over a game's own board. `Game` (which befriends this) has:
 //   Board, Step, and Frame = board_search::Frame<Board, Step, kMaxSteps>;
 //   seen_ (a TranspositionTable), stack_ (a std::vector<Frame>), line_ (a std::vector<Step>,
@@ -75,29 +116,12 @@ struct BoardSearch {
     using Board = typename Game::Board;
     using Step = typename Game::Step;
     using Frame = typename Game::Frame;
-    auto& seen = game.seen_;
-    auto& stack = game.stack_;
-    auto& line = game.line_;
-    const size_t tableBound = limits.maxBytes / kTableShareDen * kTableShareNum;
-    const size_t stackBound = limits.maxBytes - tableBound;
-    seen.Reset(tableBound);
-    std::vector<Frame>().swap(stack);
-    line.clear();
-    Result result;
-    auto stackBytes = [&] { return stack.capacity() * sizeof(Frame) + line.capacity() * sizeof(Step); };
-    auto finish = [&](Verdict verdict, Bound bound) {
-      result.verdict = verdict;
-      result.bound = bound;
-      result.states = seen.Size();
-      result.bytes = std::max(result.bytes, seen.Bytes() + stackBytes());
-      return result;
-    };
-    auto won = [&] {
-      std::optional<std::vector<model::Move>> moves = game.Replay(start);
-      if (!moves) return finish(Verdict::Unknown, Bound::None);
-      result.moves = std::move(*moves);
-      return finish(Verdict::Won, Bound::None);
-    };
+    Books<Frame, Step> books(game.seen_, game.stack_, game.line_, limits);
+    auto& seen = books.seen;
+    auto& stack = books.stack;
+    auto& line = books.line;
+    auto finish = [&](Verdict verdict, Bound bound) { return books.Finish(verdict, bound); };
+    auto won = [&] { return books.Won(game.Replay(start)); };
     enum class Entered : uint8_t { New, Seen, Won, Full };
     // Makes `entered`'s safe moves and, when it is new, pushes its frame.
     auto enter = [&](Board entered) {
@@ -148,15 +172,14 @@ struct BoardSearch {
       if (expanded % kPollEvery == 0) {
         if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
         if (timeUp()) return finish(Verdict::Unknown, Bound::Time);
-        result.bytes = std::max(result.bytes, seen.Bytes() + stackBytes());
+        books.NoteBytes();
       }
       const Step step = top.steps[top.next++];
       Board child = top.board;
       game.Make(child, step);
       line.push_back(step);
       // Grows the stack only within the memory bound.
-      if (stack.size() == stack.capacity() && stackBytes() + stack.capacity() * sizeof(Frame) > stackBound)
-        return finish(Verdict::Unknown, Bound::Memory);
+      if (books.StackFull()) return finish(Verdict::Unknown, Bound::Memory);
       switch (enter(child)) {
         case Entered::Won:
           return won();

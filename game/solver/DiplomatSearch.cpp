@@ -523,27 +523,10 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   using board_search::kPollEvery;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   jump_ = kShuffleSeed * uint64_t(round + 1) | 1;
-  const size_t tableBound = limits.maxBytes / board_search::kTableShareDen * board_search::kTableShareNum;
-  const size_t stackBound = limits.maxBytes - tableBound;
-  seen_.Reset(tableBound);
-  std::vector<Frame>().swap(stack_);
-  line_.clear();
+  board_search::Books<Frame, Step> books(seen_, stack_, line_, limits);
   board_ = board;
-  Result result;
-  auto stackBytes = [&] { return stack_.capacity() * sizeof(Frame) + line_.capacity() * sizeof(Step); };
-  auto finish = [&](Verdict verdict, Bound bound) {
-    result.verdict = verdict;
-    result.bound = bound;
-    result.states = seen_.Size();
-    result.bytes = std::max(result.bytes, seen_.Bytes() + stackBytes());
-    return result;
-  };
-  auto won = [&] {
-    std::optional<std::vector<model::Move>> moves = Replay(start);
-    if (!moves) return finish(Verdict::Unknown, Bound::None);
-    result.moves = std::move(*moves);
-    return finish(Verdict::Won, Bound::None);
-  };
+  auto finish = [&](Verdict verdict, Bound bound) { return books.Finish(verdict, bound); };
+  auto won = [&] { return books.Won(Replay(start)); };
   enum class Entered : uint8_t { New, Seen, Won, Full };
   // Makes the safe moves of board_, just reached, and, when it is new, pushes its frame;
   // when it was seen, takes the safe moves back.
@@ -607,14 +590,13 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
     if (seen_.Size() >= maxStates) return finish(Verdict::Unknown, Bound::States);
     if (expanded % kPollEvery == 0) {
       if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
-      result.bytes = std::max(result.bytes, seen_.Bytes() + stackBytes());
+      books.NoteBytes();
     }
     const Step step = top.steps[top.next++];
     Make(board_, step);
     line_.push_back(step);
     // Grows the stack only within the memory bound.
-    if (stack_.size() == stack_.capacity() && stackBytes() + stack_.capacity() * sizeof(Frame) > stackBound)
-      return finish(Verdict::Unknown, Bound::Memory);
+    if (books.StackFull()) return finish(Verdict::Unknown, Bound::Memory);
     // Only a pile whose top card changed, or any after a card went up, can have a card that
     // goes up safely now.
     const uint16_t changed = step.kind == StepKind::ToFoundation ? kAllPiles

@@ -538,10 +538,10 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
     }
     if (beam.bound == Bound::Memory) break;
   }
-  // Then quick rounds, each in a slightly shuffled order and without the moves that only
-  // rearrange the table, with a share of the bounds, each round twice as long as the one
-  // before: a depth-first search that went wrong early rarely recovers, a new start often
-  // wins at once. When none wins, the complete search starts over with the rest.
+  // Then quick rounds, each in a slightly shuffled order, without the moves that only
+  // rearrange the table and cut off where the relaxed game proves a position lost, with a
+  // share of the bounds, each round twice as long as the one before: a depth-first search
+  // that went wrong early rarely recovers, a new start often wins at once. When none wins, the complete search starts over with the rest.
   const uint64_t quickStates = used + limits.maxStates / kQuickShareDen;
   const Ns quickEnd =
       deadline == Ns::max() ? deadline : Now(limits.clock) + (deadline - began) / int64_t(kQuickShareDen);
@@ -695,7 +695,7 @@ Result KlondikeSearch::Search(const model::Position& start, const Board& board, 
   narrow_ = narrow;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   prefetch_ = true;
-  relaxed_ = !narrow;
+  relaxed_ = true;
   relaxedAsked_ = relaxedHopeless_ = 0;
   return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates,
                                         [&] { return Now(limits.clock) >= deadline; });

@@ -24,7 +24,7 @@ namespace solver {
 // stock split it with the waste count as one when turns lead from one to the other. A
 // position is lost at once when a relaxed game, in which a card leaves as soon as nothing
 // lies over it and a place for it is in reach, cannot win it: asked of the searched position,
-// and in the complete search of every position a step reaches. Moves that
+// and in the depth-first searches of every position a step reaches. Moves that
 // turn up face-down cards go first. A beam search that keeps the positions with the fewest
 // face-down cards and the most cards home tries first, then quick depth-first rounds, then
 // the complete search: only the last proves a position lost.
@@ -85,7 +85,7 @@ class KlondikeSearch {
   static std::optional<Board> Read(const model::Position& position);
   static bool Won(const Board& board);
   // Makes every safe move to the foundations, adding each to line_; notes first whether Expand
-  // is to ask the relaxed game of `board` (in the complete search, after a step).
+  // is to ask the relaxed game of `board` (in a depth-first search, after a step).
   void MakeSafeMoves(Board& board);
   // The same, adding each to `line` unless it is null.
   static void MakeSafeMoves(Board& board, std::vector<Step>* line);
@@ -125,9 +125,9 @@ class KlondikeSearch {
   std::vector<Step> line_;
   bool narrow_ = false;
   bool prefetch_ = true;  // Expand fetches its children's table slots (the beam does its own)
-  bool relaxed_ = false;      // the complete search: Expand asks the relaxed game ...
+  bool relaxed_ = false;      // the depth-first searches: Expand asks the relaxed game ...
   bool relaxedNext_ = false;  // ... of the position it expands next, lost when hopeless
-  uint64_t relaxedAsked_ = 0;     // how often the complete search asked it ...
+  uint64_t relaxedAsked_ = 0;     // how often the search asked it ...
   uint64_t relaxedHopeless_ = 0;  // ... and how often the answer was "lost"
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };

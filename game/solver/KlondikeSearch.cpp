@@ -421,29 +421,31 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       else
         emptyColumn = true;
     }
-    // Cards going home and onto places make more places and may take more cards home: both
-    // rules again until neither changes anything, before the columns are looked at again.
+    // Home: in reach (the stock's and waste's cards always are) and the card below home; in
+    // each lane, the cards from its ace up to the first that cannot go home: those that adding
+    // one to the lane clears, with every other lane left out so that no carry reaches one. The
+    // cards that have left are in reach or in the cycle, so what goes home depends on neither
+    // `left` nor the places: one step finds all it can until the columns are looked at again.
+    const uint64_t homeable = found | ((reach | cycle) & inPlay);
+    const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
+    found |= (even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)));
+    if ((inPlay & ~found) == 0) return false;  // every card home
+    left |= found & ~founded & ~cycle;
+    // The places: in reach or left, and not home before the relaxed game began. Each card's
+    // two places are one higher in the other colour's lanes. Only a card of the stock or waste
+    // that leaves for a column makes a new place (the rest are in reach): again until none does.
     for (;;) {
-      const uint64_t leftNow = left, foundNow = found;
-      // Home: in reach (the stock's and waste's cards always are) and the card below home; in
-      // each lane, the cards from its ace up to the first that cannot go home: those that adding
-      // one to the lane clears, with every other lane left out so that no carry reaches one.
-      const uint64_t homeable = found | ((reach | left | cycle) & inPlay);
-      const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
-      const uint64_t home = ((even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)))) & ~found;
-      found |= home;
-      if ((inPlay & ~found) == 0) return false;  // every card home
-      left |= home & ~cycle;
-      // The places: in reach or left, and not home before the relaxed game began. Each card's
-      // two places are one higher in the other colour's lanes.
+      const uint64_t cycleLeft = left & cycle;
       const uint64_t places = (reach | left) & ~founded;
       const uint64_t red = ((places >> kRanks) | (places >> (2 * kRanks))) & kLane;
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
       left |= (reach | cycle) & placed & inPlay;
-      moved |= runBases & placed;
-      if (left == leftNow && found == foundNow) break;
+      if ((left & cycle) == cycleLeft) {
+        moved |= runBases & placed;
+        break;
+      }
     }
     if (left == leftBefore && found == foundBefore && moved == movedBefore) break;
   }

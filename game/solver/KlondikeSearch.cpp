@@ -397,9 +397,18 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     runOpen[size_t(c)] = b.size[size_t(c)] - 1;
     downOpen[size_t(c)] = b.down[size_t(c)] - 1;
   }
+  // A column is looked at again only once a card it waits for (the highest of its run or of its
+  // face-down cards not yet left, or its run's base) has left or been moved since.
+  std::array<uint64_t, kColumns> waitsFor;
+  waitsFor.fill(~uint64_t(0));
+  uint64_t news = ~uint64_t(0);
   for (;;) {
-    const uint64_t leftBefore = left, foundBefore = found, movedBefore = moved;
+    const uint64_t leftBefore = left, movedBefore = moved;
+    bool looked = false;
     for (int c = 0; c < kColumns; ++c) {
+      if ((waitsFor[size_t(c)] & news) == 0) continue;
+      looked = true;
+      waitsFor[size_t(c)] = 0;
       if (b.size[size_t(c)] == 0) {
         emptyColumn = true;
         continue;
@@ -411,16 +420,21 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       runOpen[size_t(c)] = j;
       if (j >= down) {
         reach |= uint64_t(1) << column[size_t(j)];
+        waitsFor[size_t(c)] = uint64_t(1) << column[size_t(j)] | uint64_t(1) << column[size_t(down)];
         if ((moved >> column[size_t(down)] & 1u) == 0) continue;  // the run still lies here
       }
       int d = downOpen[size_t(c)];
       for (; d >= 0 && (left >> column[size_t(d)] & 1u) != 0; --d) reach |= uint64_t(1) << column[size_t(d)];
       downOpen[size_t(c)] = d;
-      if (d >= 0)
+      if (d >= 0) {
         reach |= uint64_t(1) << column[size_t(d)];
-      else
+        waitsFor[size_t(c)] |= uint64_t(1) << column[size_t(d)];
+      } else {
         emptyColumn = true;
+      }
     }
+    // Nothing new in reach: what follows found all it can already.
+    if (!looked) return true;
     // Home: in reach (the stock's and waste's cards always are) and the card below home; in
     // each lane, the cards from its ace up to the first that cannot go home: those that adding
     // one to the lane clears, with every other lane left out so that no carry reaches one. The
@@ -447,9 +461,8 @@ bool KlondikeSearch::Hopeless(const Board& b) {
         break;
       }
     }
-    if (left == leftBefore && found == foundBefore && moved == movedBefore) break;
+    news = (left ^ leftBefore) | (moved ^ movedBefore);
   }
-  return true;
 }
 
 Fingerprint KlondikeSearch::KeyOf(const Board& b) {

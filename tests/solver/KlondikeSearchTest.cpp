@@ -144,7 +144,9 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // Positions that the relaxed game proves lost before any search, and ones it must leave to the
 // search. The six of spades covers the cards it needs (5S under it, the other red seven under
 // it); the seven of diamonds in the stock may go home but can hold the six only on a black
-// eight, and 8C is home and 8S is under the six. The king of clubs covers the queen of clubs
+// eight, and 8C is home and 8S is under the six; with 8C in the stock and 10C open, a red nine
+// of the stock goes onto 10C, 8C onto it and 7D onto 8C, a card of the stock that has gone to a
+// column taking the next. The king of clubs covers the queen of clubs
 // and 5H, and every other column's cards wait for 5H: no column is ever emptied for the king
 // (the stock's queen of diamonds may go onto it, which changes nothing). The run 8S 7H 6C may
 // go onto 9D, but 7H stays under 6C wherever it goes: 6C waits for 5C, which lies under 6S,
@@ -171,6 +173,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"the eight of clubs takes the seven",
        "5s 7h 8s 6S;8C;;;;;;" + stock + " 9c tc jc qc kc;;AC 2C 3C 4C 5C 6C 7C;" + diamonds + ";" + hearts + ";" +
            spades,
+       false},
+      {"a red nine, the eight of clubs and the seven from the stock built down on the ten",
+       "5s 7h 8s 6S;TC;;;;;;8c 9c jc qc kc " + stock + ";;AC 2C 3C 4C 5C 6C 7C;" + diamonds + ";" + hearts + ";" + spades,
        false},
       {"no column for the king", "qc 5h KC;kh 6H;7H;8H;9H;TH;qh JH;" + kingOverQueen, true},
       {"an empty column for the king", "qc 5h KC;kh 6H;7H;8H;9H;;qh JH;th " + kingOverQueen, false},

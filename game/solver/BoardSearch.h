@@ -55,6 +55,12 @@ struct Frame {
   uint32_t line;
 };
 
+// What entering a position found: a new one (its frame pushed), one seen before, a win, or a
+// table with no room left.
+enum class Entered : uint8_t { New, Seen, Won, Full };
+// The search stack's first reservation, in frames.
+inline constexpr size_t kFirstFrames = 256;
+
 // The bookkeeping every depth-first search over a game's own board shares: the table's and the
 // stack's shares of the memory bound (Books empties the table, the stack and the line), and the
 // answer with the states and the bytes the search took. Run uses it, and so does a game's
@@ -87,6 +93,15 @@ struct Books {
     if (!moves) return Finish(Verdict::Unknown, Bound::None);
     result.moves = std::move(*moves);
     return Finish(Verdict::Won, Bound::None);
+  }
+  // The answer when entering a position ends the search: a win (with the rules' moves of the
+  // line, which `replay` gives, asked only then) or a full table; nullopt when the search goes
+  // on (New or Seen, which the search's own loop deals with).
+  template <class Replay>
+  std::optional<Result> EndedBy(Entered entered, Replay replay) {
+    if (entered == Entered::Won) return Won(replay());
+    if (entered == Entered::Full) return Finish(Verdict::Unknown, Bound::Memory);
+    return std::nullopt;
   }
 
   TranspositionTable& seen;
@@ -121,8 +136,7 @@ struct BoardSearch {
     auto& stack = books.stack;
     auto& line = books.line;
     auto finish = [&](Verdict verdict, Bound bound) { return books.Finish(verdict, bound); };
-    auto won = [&] { return books.Won(game.Replay(start)); };
-    enum class Entered : uint8_t { New, Seen, Won, Full };
+    auto replay = [&] { return game.Replay(start); };
     // Makes `entered`'s safe moves and, when it is new, pushes its frame.
     auto enter = [&](Board entered) {
       const uint32_t mark = uint32_t(line.size());
@@ -147,18 +161,10 @@ struct BoardSearch {
     };
     if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
     if (game.Won(board)) return finish(Verdict::Won, Bound::None);
-    constexpr size_t kFirstFrames = 256;
     stack.reserve(kFirstFrames);
-    switch (enter(board)) {
-      case Entered::Won:
-        return won();
-      case Entered::Full:
-        return finish(Verdict::Unknown, Bound::Memory);
-      case Entered::Seen:
-        return finish(Verdict::Lost, Bound::None);
-      case Entered::New:
-        break;
-    }
+    const Entered first = enter(board);
+    if (std::optional<Result> answer = books.EndedBy(first, replay)) return *answer;
+    if (first == Entered::Seen) return finish(Verdict::Lost, Bound::None);
     for (uint64_t expanded = 1;; ++expanded) {
       Frame& top = stack.back();
       if (top.next == top.count) {
@@ -180,17 +186,9 @@ struct BoardSearch {
       line.push_back(step);
       // Grows the stack only within the memory bound.
       if (books.StackFull()) return finish(Verdict::Unknown, Bound::Memory);
-      switch (enter(child)) {
-        case Entered::Won:
-          return won();
-        case Entered::Full:
-          return finish(Verdict::Unknown, Bound::Memory);
-        case Entered::Seen:
-          line.pop_back();
-          break;
-        case Entered::New:
-          break;
-      }
+      const Entered entered = enter(child);
+      if (std::optional<Result> answer = books.EndedBy(entered, replay)) return *answer;
+      if (entered == Entered::Seen) line.pop_back();
     }
   }
 };

@@ -526,8 +526,8 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   board_search::Books<Frame, Step> books(seen_, stack_, line_, limits);
   board_ = board;
   auto finish = [&](Verdict verdict, Bound bound) { return books.Finish(verdict, bound); };
-  auto won = [&] { return books.Won(Replay(start)); };
-  enum class Entered : uint8_t { New, Seen, Won, Full };
+  auto replay = [&] { return Replay(start); };
+  using board_search::Entered;
   // Makes the safe moves of board_, just reached, and, when it is new, pushes its frame;
   // when it was seen, takes the safe moves back.
   auto enter = [&](uint16_t changed) {
@@ -552,18 +552,10 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
   };
   if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
   if (Won(board_)) return finish(Verdict::Won, Bound::None);
-  constexpr size_t kFirstFrames = 256;
-  stack_.reserve(kFirstFrames);
-  switch (enter(kAllPiles)) {
-    case Entered::Won:
-      return won();
-    case Entered::Full:
-      return finish(Verdict::Unknown, Bound::Memory);
-    case Entered::Seen:
-      return finish(Verdict::Lost, Bound::None);
-    case Entered::New:
-      break;
-  }
+  stack_.reserve(board_search::kFirstFrames);
+  const Entered first = enter(kAllPiles);
+  if (std::optional<Result> answer = books.EndedBy(first, replay)) return *answer;
+  if (first == Entered::Seen) return finish(Verdict::Lost, Bound::None);
   for (uint64_t expanded = 1;; ++expanded) {
     Frame& top = stack_.back();
     if (top.next == top.count) {
@@ -602,17 +594,9 @@ Result DiplomatSearch::Search(const model::Position& start, const Board& board, 
     const uint16_t changed = step.kind == StepKind::ToFoundation ? kAllPiles
                              : step.kind == StepKind::Turn       ? uint16_t(1u << kFromWaste)
                                                                  : uint16_t(1u << step.from);
-    switch (enter(changed)) {
-      case Entered::Won:
-        return won();
-      case Entered::Full:
-        return finish(Verdict::Unknown, Bound::Memory);
-      case Entered::Seen:
-        UnmakeTo(board_, line_.size() - 1);
-        break;
-      case Entered::New:
-        break;
-    }
+    const Entered entered = enter(changed);
+    if (std::optional<Result> answer = books.EndedBy(entered, replay)) return *answer;
+    if (entered == Entered::Seen) UnmakeTo(board_, line_.size() - 1);
   }
 }
 

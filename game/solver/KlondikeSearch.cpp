@@ -28,10 +28,12 @@ constexpr uint8_t kNoCard = 0xFF;
 // many); the complete search has the rest.
 constexpr uint64_t kBeamShareDen = 4;
 constexpr uint64_t kQuickShareDen = 8;
-// The beam's widths: the first, each next this many times wider, up to the widest.
+// The beam's widths: the first, each next this many times wider, up to the widest. Wider beams
+// won none of the first thousand deals within 2 s, and in a lost deal they only take time
+// from the complete search.
 constexpr size_t kFirstBeam = 64;
 constexpr size_t kBeamGrowth = 4;
-constexpr size_t kWidestBeam = 64 * 1024;
+constexpr size_t kWidestBeam = 4 * 1024;
 // What a position promises the beam: each card home, less each face-down card and more for a
 // deep column of them (they are what wins take longest to dig out), and a little for each card
 // of the stock and waste.

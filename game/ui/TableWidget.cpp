@@ -492,9 +492,25 @@ void TableWidget::BringCurrent() {
 bool TableWidget::StartDirectSteps() {
   if (!blitter_.Begin(*this, QSize(table_.GetWidth(), table_.GetHeight()))) return false;
   motionFilter_.Start(*this);
+  if (grabButton_ != Qt::NoButton) {
+    // Once a press: a refusal (the button went up meanwhile) is not asked again.
+    const int button = grabButton_ == Qt::LeftButton ? 1 : grabButton_ == Qt::MiddleButton ? 2 : 3;
+    grabButton_ = Qt::NoButton;
+    pointerGrab_.Start(*this, button);
+  }
   exposeWatch_ = window()->windowHandle();
   exposeWatch_->installEventFilter(this);
   return true;
+}
+
+void TableWidget::ReleaseFromGrab(QPointF inWindow) {
+  QWindow* window = this->window()->windowHandle();
+  if (!window) return;
+  const Qt::MouseButton button = pressedButton_;
+  QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow,
+                      QPointF(window->mapToGlobal(inWindow.toPoint())), button, Qt::NoButton,
+                      QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(window, &release);
 }
 
 void TableWidget::EndDragFrame() {
@@ -803,8 +819,12 @@ QRect TableWidget::MovingArea() const {
 }
 
 void TableWidget::mousePressEvent(QMouseEvent* event) {
+  pointerGrab_.Stop();
   const auto button = ToTableButton(event->button());
   if (!button) return;
+  // Only a press with no other button down may hand the drag's pointer to the grab.
+  grabButton_ = event->buttons() == event->button() ? event->button() : Qt::NoButton;
+  pressedButton_ = event->button();
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
@@ -818,7 +838,10 @@ void TableWidget::mousePressEvent(QMouseEvent* event) {
 void TableWidget::mouseMoveEvent(QMouseEvent* event) { DragTo(event->position()); }
 
 void TableWidget::DragTo(QPointF position) {
-  if (!table_.HasCapture()) return;
+  if (!table_.HasCapture()) {
+    pointerGrab_.Stop();  // the drag ended without the release: it goes to Qt
+    return;
+  }
   if (animator_.IsRunning()) {
     FinishAnimation();
     ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
@@ -914,6 +937,8 @@ void TableWidget::DragTo(QPointF position) {
 }
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
+  pointerGrab_.Stop();
+  grabButton_ = Qt::NoButton;
   const auto button = ToTableButton(event->button());
   if (!button) return;
   // A drag's last frame is composed anew after the release: the table's bitmap need not
@@ -1004,8 +1029,12 @@ std::optional<QRegion> TableWidget::Changed(const Snapshot& before, const Snapsh
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  pointerGrab_.Stop();
   const auto button = ToTableButton(event->button());
   if (!button) return;
+  // Only a press with no other button down may hand the drag's pointer to the grab.
+  grabButton_ = event->buttons() == event->button() ? event->button() : Qt::NoButton;
+  pressedButton_ = event->button();
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;

@@ -6,6 +6,9 @@
 # cards, and a window that covered the card's first place and went away), while it hangs
 # past the table's left edge, and after a refused drop has glided back. After the refused
 # drop the table looks as it did before the press: the release repaints all the drag showed.
+# Then a drop that is taken, and a click on the stock after it, look the same both ways: on
+# X11 the drag holds the pointer itself from its first step to the release, and the release
+# and the next click reach the game as they do through Qt.
 #
 #   drag.sh PATH/TO/ZelSolitaire
 #
@@ -86,6 +89,21 @@ shots() {
   xdotool mouseup 1
   sleep 0.8  # the refused card glides back
   import -window "$window" "$work/$mode-back.png"
+  # Again, onto the eight of clubs this time: the drop is taken.
+  xdotool mousemove "$x" "$y"
+  sleep 0.1
+  xdotool mousedown 1
+  for i in $(seq 40); do
+    xdotool mousemove $((x + i * 94 * 6 / 40)) $((y + i * 2 + i * 60 / 40))
+    sleep 0.01
+  done
+  xdotool mouseup 1
+  sleep 0.8
+  import -window "$window" "$work/$mode-dropped.png"
+  # The first click after the drag turns the stock (bottom left) as any other would.
+  xdotool mousemove 50 400 click 1
+  sleep 0.8
+  import -window "$window" "$work/$mode-turned.png"
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null
   program_pid=""
@@ -93,7 +111,7 @@ shots() {
 
 shots direct
 ZEL_NO_DIRECT_DRAW=1 shots painted
-for shot in before over edge back; do
+for shot in before over edge back dropped turned; do
   # The status bar is left out: its clock ticks once a second.
   for mode in direct painted; do
     convert "$work/$mode-$shot.png" -gravity south -chop 0x40 "$work/$mode-$shot-table.png"
@@ -105,7 +123,14 @@ for mode in direct painted; do
   diff="$(compare -metric AE "$work/$mode-before-table.png" "$work/$mode-back-table.png" null: 2>&1 | cut -d' ' -f1)"
   [ "$diff" = 0 ] || fail "$mode: after the refused drop the table differs from before the drag in $diff pixels"
 done
-# The drag did move the card: the screenshots while dragging differ from the one after it.
-moved="$(compare -metric AE "$work/direct-over-table.png" "$work/direct-back-table.png" null: 2>&1 | cut -d' ' -f1)"
-[ "${moved:-0}" -gt 1000 ] 2>/dev/null || fail "the drag did not move the card ($moved pixels)"
+# The drag did move the card: the screenshots while dragging differ from the one after it;
+# the taken drop and the click after it changed the table.
+differs() {  # FIRST SECOND WHAT
+  local pixels
+  pixels="$(compare -metric AE "$work/direct-$1-table.png" "$work/direct-$2-table.png" null: 2>&1 | cut -d' ' -f1)"
+  [ "${pixels:-0}" -gt 1000 ] 2>/dev/null || fail "$3 ($pixels pixels)"
+}
+differs over back "the drag did not move the card"
+differs back dropped "the drop onto the eight of clubs was not taken"
+differs dropped turned "the click after the drag did not turn the stock"
 echo "PASS"

@@ -219,8 +219,18 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
 }
 
 void KlondikeSearch::MakeSafeMoves(Board& b) {
-  relaxedNext_ = relaxed_ && !line_.empty();
+  const size_t before = line_.size();
   MakeSafeMoves(b, &line_);
+  relaxedNext_ = relaxed_ && before > 0;
+  // Not after a column's top card moved off a face-up card onto another column, with no safe
+  // move after it: the relaxed game of the position it left was not lost (it was expanded),
+  // and the card has a place in reach in both, the one it left, so the same cards come free.
+  // Of a lost deal's 200,000 such positions, none was lost. (Not asking never loses a win.)
+  if (relaxedNext_ && line_.size() == before && !stack_.empty()) {
+    const Frame& from = stack_.back();  // the position the step was tried from
+    const Step& step = from.steps[size_t(from.next - 1)];
+    if (step.kind == StepKind::ColumnToColumn && step.index > from.board.down[step.from]) relaxedNext_ = false;
+  }
 }
 
 void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {

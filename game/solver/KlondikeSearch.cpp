@@ -610,8 +610,11 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   };
   struct Entry {
     Board board;
-    uint32_t trace;
+    uint32_t parent;  // the trace of the position it was reached from
+    Step step;        // ... and the step that reached it
+    uint32_t trace;   // its own, once kept
     int score;
+    bool checked;  // the relaxed game was asked (and did not prove it lost)
   };
   narrow_ = false;
   shuffle_ = 0;
@@ -630,7 +633,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   constexpr uint32_t kRoot = ~uint32_t(0);
   Board first = root;
   MakeSafeMoves(first, nullptr);
-  beam.push_back({first, kRoot, 0});
+  beam.push_back({first, kRoot, {}, kRoot, 0, true});
   seen_.Add(KeyOf(first));
   auto won = [&](uint32_t trace, const Step& last) {
     std::vector<Step> path{last};
@@ -655,8 +658,11 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   std::array<Board, kMaxSteps> children;
   std::array<Fingerprint, kMaxSteps> keys;
   uint64_t made = 0;
+  std::vector<uint32_t> order;  // keepBest's, of `next`
+  std::vector<uint8_t> keep;
   auto held = [&] {
-    return seen_.Bytes() + (beam.capacity() + next.capacity()) * sizeof(Entry) + traces.capacity() * sizeof(Trace);
+    return seen_.Bytes() + (beam.capacity() + next.capacity()) * sizeof(Entry) + traces.capacity() * sizeof(Trace) +
+           order.capacity() * sizeof(uint32_t) + keep.capacity();
   };
   auto ended = [&](Bound bound) {
     result.bound = bound;
@@ -664,11 +670,33 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
     result.bytes = std::max(result.bytes, held());
     return result;
   };
+  // Keeps the `width` best new positions that the relaxed game does not prove lost (one it
+  // proves lost would only take the place of one that may win), asking it best first and only
+  // until `width` are kept: most new positions are never asked.
   auto keepBest = [&] {
-    if (next.size() <= width) return;
-    std::nth_element(next.begin(), next.begin() + ptrdiff_t(width), next.end(),
-                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
-    next.resize(width);
+    order.resize(next.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return next[a].score != next[b].score ? next[a].score > next[b].score : a < b;
+    });
+    keep.assign(next.size(), 0);
+    size_t kept = 0;
+    for (size_t i = 0; i < order.size() && kept < width; ++i) {
+      Entry& entry = next[order[i]];
+      if (!entry.checked) {
+        entry.checked = true;
+        if (Hopeless(entry.board)) continue;
+      }
+      keep[order[i]] = 1;
+      ++kept;
+    }
+    size_t to = 0;
+    for (size_t i = 0; i < next.size(); ++i)
+      if (keep[i] != 0) {
+        if (to != i) next[to] = next[i];
+        ++to;
+      }
+    next.resize(to);
   };
   while (!beam.empty()) {
     next.clear();
@@ -694,11 +722,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
           case TranspositionTable::Added::New:
             break;
         }
-        // A position the relaxed game proves lost would only take the place of one that may win.
-        if (!Hopeless(child)) {
-          traces.push_back({entry.trace, steps[size_t(i)]});
-          next.push_back({child, uint32_t(traces.size() - 1), Promise(child)});
-        }
+        next.push_back({child, entry.trace, steps[size_t(i)], kRoot, Promise(child), false});
         if (seen_.Size() >= maxStates) return ended(Bound::States);
       }
       if (next.size() >= kBeamGrowth * width) keepBest();  // within its memory
@@ -709,6 +733,10 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
       }
     }
     keepBest();
+    for (Entry& entry : next) {
+      traces.push_back({entry.parent, entry.step});
+      entry.trace = uint32_t(traces.size() - 1);
+    }
     result.bytes = std::max(result.bytes, held());
     beam.swap(next);
   }

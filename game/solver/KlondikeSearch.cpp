@@ -377,7 +377,11 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // the top. The base of a face-up run may also take its run onto such a place, which
   // uncovers the cards under the run but leaves none of the run's cards free. The stock's
   // and waste's cards are in reach at any time, but take another card only once they have left
-  // for a column (not for a foundation). The position is hopeless when the relaxed game cannot
+  // for a column (not for a foundation). Only while the cycle's size is a multiple of three,
+  // and none of its cards has left yet, are just the third of them in reach that turns bring
+  // to the waste's top: turns move the split round the cycle by three cards at a time, and
+  // only a card leaving the cycle (for a column or a foundation) changes its size, after which
+  // turns reach every split. The position is hopeless when the relaxed game cannot
   // put every card on the foundations. Every rule only ever lets more cards leave, so the cards
   // that leave and go home are the least fixed point of the rules, found here for all cards at
   // once as bit sets, each suit's thirteen cards one lane of thirteen bits.
@@ -395,6 +399,13 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   for (int c = 0; c < kColumns; ++c)
     if (b.size[size_t(c)] > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
   for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
+  // The cycle's cards in reach (see above); `cycleNews` once more come in reach.
+  uint64_t cycleReach = cycle;
+  if (b.cycleSize % K::kCardsTurned == 0) {
+    cycleReach = 0;
+    for (int i = (b.split + K::kCardsTurned - 1) % K::kCardsTurned; i < b.cycleSize; i += K::kCardsTurned)
+      cycleReach |= uint64_t(1) << b.cycle[size_t(i)];
+  }
   // `left`: the cards that have left their places; a column's card that went home was exposed
   // in its place before, and is in it, but a card of the stock or waste that went home is not
   // until it leaves for a column. `moved`: the runs' bases that may take their runs away.
@@ -414,6 +425,7 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   std::array<uint64_t, kColumns> waitsFor;
   waitsFor.fill(~uint64_t(0));
   uint64_t news = ~uint64_t(0);
+  bool cycleNews = false;
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
     bool looked = false;
@@ -446,17 +458,22 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       }
     }
     // Nothing new in reach: what follows found all it can already.
-    if (!looked) return true;
-    // Home: in reach (the stock's and waste's cards always are) and the card below home; in
+    if (!looked && !cycleNews) return true;
+    cycleNews = false;
+    // Home: in reach (the stock's and waste's cards mostly are) and the card below home; in
     // each lane, the cards from its ace up to the first that cannot go home: those that adding
     // one to the lane clears, with every other lane left out so that no carry reaches one. The
     // cards that have left are in reach or in the cycle, so what goes home depends on neither
     // `left` nor the places: one step finds all it can until the columns are looked at again.
-    const uint64_t homeable = found | ((reach | cycle) & inPlay);
+    const uint64_t homeable = found | ((reach | cycleReach) & inPlay);
     const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
     found |= (even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)));
     if ((inPlay & ~found) == 0) return false;  // every card home
     left |= found & ~founded & ~cycle;
+    if (cycleReach != cycle && (found & cycle) != 0) {
+      cycleReach = cycle;
+      cycleNews = true;
+    }
     // The places: in reach or left, and not home before the relaxed game began. Each card's
     // two places are one higher in the other colour's lanes. Only a card of the stock or waste
     // that leaves for a column makes a new place (the rest are in reach): again until none does.
@@ -467,7 +484,12 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
-      left |= (reach | cycle) & placed & inPlay;
+      left |= (reach | cycleReach) & placed & inPlay;
+      if ((left & cycle) != 0 && cycleReach != cycle) {
+        cycleReach = cycle;
+        cycleNews = true;
+        continue;
+      }
       if ((left & cycle) == cycleLeft) {
         moved |= runBases & placed;
         break;

@@ -151,6 +151,9 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // (the stock's queen of diamonds may go onto it, which changes nothing). The run 8S 7H 6C may
 // go onto 9D, but 7H stays under 6C wherever it goes: 6C waits for 5C, which lies under 6S,
 // whose only red seven left is 7H; with 7D open, 6S goes there and every card comes home.
+// Three hearts in the stock, the rest under 4H and 8H, and clubs from 5C up to play: turns bring
+// only every third card of a cycle of three to the waste's top, so with 3H there and no black
+// four out nothing ever leaves the cycle, but with the ace there every card comes home.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -160,6 +163,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string runStock = "7c 8c 9c tc jc qc kc td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string runFound = "AC 2C 3C 4C;AD 2D 3D 4D 5D 6D";
   const std::string runRest = ";AH 2H 3H 4H 5H 6H;AS 2S 3S 4S";
+  const std::string allDiamonds = "AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD";
+  const std::string hearts3 = "kh qh jh th 9h 8H;7h 6h 5h 4H;kc qc jc tc 9c 8c 7C;6c 5C;;;;";
+  const std::string heartsOut = ";AC 2C 3C 4C;" + allDiamonds + ";;" + allSpades;
   const std::string kingOverQueen =
       "qd kd;;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD;AH 2H 3H 4H;" + allSpades;
   struct Case {
@@ -182,6 +188,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"a run's card under the card on it", "8S 7H 6C;;;5s 5c 6S;9D;;;" + runStock + ";;" + runFound + " 7D 8D" + runRest,
        true},
       {"the other red seven open", "8S 7H 6C;;;5s 5c 6S;9D;7D;;" + runStock + " 8d;;" + runFound + runRest, false},
+      {"turns bring only the three of hearts up", hearts3 + "3h 2h ah;" + heartsOut, true},
+      {"turns bring the ace up", hearts3 + "ah 2h 3h;" + heartsOut, false},
+      {"the same cycle split after the ace", hearts3 + "3h 2h;AH" + heartsOut, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -75,6 +75,26 @@ constexpr auto kCardAt = [] {
   return words;
 }();
 
+// Each card's two places (the cards one higher of the other colour; none for a king), and the
+// card below it on its foundation (none for an ace), as bit sets of cards.
+constexpr auto kPlacesOf = [] {
+  std::array<uint64_t, kDeckCards> places{};
+  for (int card = 0; card < kDeckCards; ++card) {
+    const int value = card % kRanks + 1, suit = card / kRanks;
+    const bool red = suit == model::kDiamonds || suit == model::kHearts;
+    for (int t = 0; t < model::kSuits && value < kRanks; ++t)
+      if ((t == model::kDiamonds || t == model::kHearts) != red)
+        places[size_t(card)] |= uint64_t(1) << (t * kRanks + value);
+  }
+  return places;
+}();
+constexpr auto kUnderOf = [] {
+  std::array<uint64_t, kDeckCards> under{};
+  for (int card = 0; card < kDeckCards; ++card)
+    if (card % kRanks != 0) under[size_t(card)] = uint64_t(1) << (card - 1);
+  return under;
+}();
+
 int Value(uint8_t card) { return card % kRanks + 1; }
 int SuitOf(uint8_t card) { return card / kRanks; }
 bool Red(int suit) { return suit == model::kDiamonds || suit == model::kHearts; }
@@ -383,8 +403,9 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // only a card leaving the cycle (for a column or a foundation) changes its size, after which
   // turns reach every split. The position is hopeless when the relaxed game cannot
   // put every card on the foundations. Every rule only ever lets more cards leave, so the cards
-  // that leave and go home are the least fixed point of the rules, found here for all cards at
-  // once as bit sets, each suit's thirteen cards one lane of thirteen bits.
+  // that leave and go home are the least fixed point of the rules, whatever the order they are
+  // applied in: found here for all cards at once as bit sets, each suit's thirteen cards one
+  // lane of thirteen bits, and for a column's card at once as it comes in reach.
   constexpr uint64_t kLane = (uint64_t(1) << kRanks) - 1;
   constexpr uint64_t kAces = uint64_t(1) | uint64_t(1) << kRanks | uint64_t(1) << (2 * kRanks) |
                              uint64_t(1) << (3 * kRanks);
@@ -426,6 +447,24 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   waitsFor.fill(~uint64_t(0));
   uint64_t news = ~uint64_t(0);
   bool cycleNews = false;
+  // The rules below for one column's card as soon as it comes in reach: whether a place is
+  // ready for it (or its run), and whether it leaves, for a place or its foundation, noting it
+  // in reach.
+  const auto placeReady = [&](uint8_t card) {
+    return (kPlacesOf[card] & (reach | left) & ~founded) != 0 || (Value(card) == kRanks && emptyColumn);
+  };
+  const auto leaves = [&](uint8_t card) {
+    const uint64_t bit = uint64_t(1) << card;
+    if ((left & bit) != 0) return true;
+    reach |= bit;
+    if ((kUnderOf[card] & ~found) == 0) {
+      found |= bit;
+    } else if (!placeReady(card)) {
+      return false;
+    }
+    left |= bit;
+    return true;
+  };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
     bool looked = false;
@@ -440,22 +479,23 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       const auto& column = b.column[size_t(c)];
       const int down = b.down[size_t(c)];
       int j = runOpen[size_t(c)];
-      for (; j >= down && (left >> column[size_t(j)] & 1u) != 0; --j) reach |= uint64_t(1) << column[size_t(j)];
+      while (j >= down && leaves(column[size_t(j)])) --j;
       runOpen[size_t(c)] = j;
       if (j >= down) {
-        reach |= uint64_t(1) << column[size_t(j)];
-        waitsFor[size_t(c)] = uint64_t(1) << column[size_t(j)] | uint64_t(1) << column[size_t(down)];
-        if ((moved >> column[size_t(down)] & 1u) == 0) continue;  // the run still lies here
+        const uint8_t base = column[size_t(down)];
+        waitsFor[size_t(c)] = uint64_t(1) << column[size_t(j)] | uint64_t(1) << base;
+        if ((moved >> base & 1u) == 0) {
+          if (!placeReady(base)) continue;  // the run still lies here
+          moved |= uint64_t(1) << base;
+        }
       }
       int d = downOpen[size_t(c)];
-      for (; d >= 0 && (left >> column[size_t(d)] & 1u) != 0; --d) reach |= uint64_t(1) << column[size_t(d)];
+      while (d >= 0 && leaves(column[size_t(d)])) --d;
       downOpen[size_t(c)] = d;
-      if (d >= 0) {
-        reach |= uint64_t(1) << column[size_t(d)];
+      if (d >= 0)
         waitsFor[size_t(c)] |= uint64_t(1) << column[size_t(d)];
-      } else {
+      else
         emptyColumn = true;
-      }
     }
     // Nothing new in reach: what follows found all it can already.
     if (!looked && !cycleNews) return true;

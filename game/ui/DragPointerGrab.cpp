@@ -77,26 +77,28 @@ bool DragPointerGrab::Start(QWidget& widget, int button) {
   // it lets go first, and the server has done so (the reply on Qt's connection that
   // SelectMastersOnly awaits) before the grab of this connection asks.
   xcb_ungrab_pointer(qt, XCB_CURRENT_TIME);
+  // Where the grab fails from here on, Qt takes the pointer back, so that it still sees the
+  // release (Stop lets it go).
+  auto giveBack = [&] {
+    RestoreSelection();
+    widget.grabMouse();
+    qtGrab_ = &widget;
+    return false;
+  };
   const Reply<xcb_input_xi_query_device_reply_t> devices(
       xcb_input_xi_query_device_reply(qt, xcb_input_xi_query_device(qt, XCB_INPUT_DEVICE_ALL), nullptr));
-  if (!devices) return false;
+  if (!devices) return giveBack();
   for (auto it = xcb_input_xi_query_device_infos_iterator(devices.get()); it.rem; xcb_input_xi_device_info_next(&it)) {
     if (it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER)
       xcb_input_xi_ungrab_device(qt, XCB_CURRENT_TIME, it.data->deviceid);
   }
-  if (!SelectMastersOnly(qt, window)) return false;
+  if (!SelectMastersOnly(qt, window)) return giveBack();
   const Reply<xcb_grab_pointer_reply_t> grab(xcb_grab_pointer_reply(
       connection_,
       xcb_grab_pointer(connection_, 0, window, kGrabEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
       nullptr));
-  if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS) {
-    RestoreSelection();
-    // Qt takes the pointer back, so that it still sees the release (Stop lets it go).
-    widget.grabMouse();
-    qtGrab_ = &widget;
-    return false;
-  }
+  if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS) return giveBack();
   // The button may have gone up while neither held the pointer: Qt's window took the release.
   const Reply<xcb_query_pointer_reply_t> pointer(
       xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window), nullptr));

@@ -26,7 +26,7 @@ constexpr uint8_t kNoCard = 0xFF;
 
 // The beam's share of the state and time bounds, and the quick rounds' after it (one in this
 // many); the complete search has the rest.
-constexpr uint64_t kBeamShareDen = 4;
+constexpr uint64_t kBeamShareDen = 3;
 constexpr uint64_t kQuickShareDen = 8;
 // The beam's widths: the first, each next this many times wider, up to the widest. Wider beams
 // won none of the first thousand deals within 2 s, and in a lost deal they only take time
@@ -34,12 +34,14 @@ constexpr uint64_t kQuickShareDen = 8;
 constexpr size_t kFirstBeam = 64;
 constexpr size_t kBeamGrowth = 4;
 constexpr size_t kWidestBeam = 4 * 1024;
-// What a position promises the beam: each card home, less each face-down card and more for a
-// deep column of them (they are what wins take longest to dig out), and a little for each card
-// of the stock and waste.
+// What a position promises the beam: each card home, less each face-down card and, in the
+// first of the beams of each width, more for a deep column of them (they are what wins take
+// longest to dig out), and a little for each card of the stock and waste. Each of the two beams
+// wins deals the other does not: of the seventy deals of the first thousand that are hardest
+// for the beam, five each.
 constexpr int kPromiseHome = 10;
 constexpr int kPromiseDown = 20;
-constexpr int kPromiseDeep = 2;
+constexpr std::array<int, 2> kPromiseDeep = {2, 0};
 constexpr int kPromiseStock = 1;
 // The first quick round's states; each next one has twice as many, up to 2^kLongestRound times.
 constexpr uint64_t kFirstRoundStates = 1'000;
@@ -607,25 +609,34 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
     lost.verdict = Verdict::Lost;
     return lost;
   }
-  // A beam first, on a share of the bounds, wider each time it dies out: most deals that the
-  // searches below find hard to win, it wins at once.
+  // A beam first, on a share of the bounds, wider each time it dies out, twice at each width
+  // (see kPromiseDeep): most deals that the searches below find hard to win, it wins at once.
   const uint64_t beamStates = limits.maxStates / kBeamShareDen;
   const Ns beamEnd = deadline == Ns::max() ? deadline : began + (deadline - began) / int64_t(kBeamShareDen);
   uint64_t used = 0;
   size_t bytes = 0;
-  for (size_t width = kFirstBeam; width <= kWidestBeam && used < beamStates && Now(limits.clock) < beamEnd;
-       width *= kBeamGrowth) {
-    Result beam = Beam(start, *read, limits, stop, width, beamStates - used, beamEnd);
-    used += beam.states;
-    bytes = std::max(bytes, beam.bytes);
-    if (beam.verdict == Verdict::Won ||
-        (beam.bound != Bound::None && beam.bound != Bound::States && beam.bound != Bound::Time &&
-         beam.bound != Bound::Memory)) {
-      beam.states = used;
-      beam.bytes = bytes;
-      return beam;
+  bool beamOver = false;
+  for (size_t width = kFirstBeam; !beamOver && width <= kWidestBeam; width *= kBeamGrowth) {
+    for (const int deep : kPromiseDeep) {
+      if (used >= beamStates || Now(limits.clock) >= beamEnd) {
+        beamOver = true;
+        break;
+      }
+      Result beam = Beam(start, *read, limits, stop, width, deep, beamStates - used, beamEnd);
+      used += beam.states;
+      bytes = std::max(bytes, beam.bytes);
+      if (beam.verdict == Verdict::Won ||
+          (beam.bound != Bound::None && beam.bound != Bound::States && beam.bound != Bound::Time &&
+           beam.bound != Bound::Memory)) {
+        beam.states = used;
+        beam.bytes = bytes;
+        return beam;
+      }
+      if (beam.bound == Bound::Memory) {
+        beamOver = true;
+        break;
+      }
     }
-    if (beam.bound == Bound::Memory) break;
   }
   // Then quick rounds, each in a slightly shuffled order, without the moves that only
   // rearrange the table and cut off where the relaxed game proves a position lost, with a
@@ -654,18 +665,19 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   return full;
 }
 
-int KlondikeSearch::Promise(const Board& b) {
+int KlondikeSearch::Promise(const Board& b, int deep) {
   int score = 0;
   for (const uint8_t h : b.found) score += kPromiseHome * h;
   for (int c = 0; c < kColumns; ++c) {
     const int down = b.down[size_t(c)];
-    score -= kPromiseDown * down + kPromiseDeep * down * down;
+    score -= kPromiseDown * down + deep * down * down;
   }
   return score - kPromiseStock * b.cycleSize;
 }
 
 Result KlondikeSearch::Beam(const model::Position& start, const Board& root, const Limits& limits,
-                            const std::function<Bound()>& stop, size_t width, uint64_t maxStates, Ns deadline) {
+                            const std::function<Bound()>& stop, size_t width, int deep, uint64_t maxStates,
+                            Ns deadline) {
   struct Trace {
     uint32_t parent;
     Step step;
@@ -784,7 +796,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
           case TranspositionTable::Added::New:
             break;
         }
-        next.push_back({child, entry.trace, steps[size_t(i)], kRoot, Promise(child), false});
+        next.push_back({child, entry.trace, steps[size_t(i)], kRoot, Promise(child, deep), false});
         if (seen_.Size() >= maxStates) return ended(Bound::States);
       }
       if (next.size() >= kBeamGrowth * width) keepBest();  // within its memory

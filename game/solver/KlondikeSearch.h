@@ -102,14 +102,16 @@ class KlondikeSearch {
                 const std::function<Bound()>& stop, uint64_t maxStates, std::chrono::nanoseconds deadline,
                 bool narrow, int round);
   // A beam search from `board` (read from `start`): from every position of one depth it makes
-  // every step and keeps only the `width` best new positions (see Promise) that the relaxed
-  // game does not prove lost, until one wins,
+  // every step and keeps only the `width` best new positions (see Promise, with `deep`) that
+  // the relaxed game does not prove lost, until one wins,
   // none is left, or `deadline`, `maxStates`, the memory bound or `stop` ends it. It leaves
   // positions out, so it answers only Won (with the replayed line) or Unknown.
   Result Beam(const model::Position& start, const Board& board, const Limits& limits,
-              const std::function<Bound()>& stop, size_t width, uint64_t maxStates, std::chrono::nanoseconds deadline);
-  // How near `board` looks to a win: higher is nearer.
-  static int Promise(const Board& board);
+              const std::function<Bound()>& stop, size_t width, int deep, uint64_t maxStates,
+              std::chrono::nanoseconds deadline);
+  // How near `board` looks to a win: higher is nearer. A column of n face-down cards costs
+  // `deep` * n * n more than n times one.
+  static int Promise(const Board& board, int deep);
   // Whether even a relaxed game (see the definition) cannot win `board`: then nothing can.
   static bool Hopeless(const Board& board);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count

@@ -243,6 +243,11 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
 void KlondikeSearch::MakeSafeMoves(Board& b) {
   const size_t before = line_.size();
   MakeSafeMoves(b, &line_);
+  knownKey_ = nullptr;
+  if (prefetch_ && !stack_.empty()) {
+    const Frame& from = stack_.back();
+    knownKey_ = &childKeys_[stack_.size() - 1][size_t(from.next - 1)];
+  }
   relaxedNext_ = relaxed_ && before > 0;
   // Not after a column's top card moved off a face-up card onto another column, with no safe
   // move after it: the relaxed game of the position it left was not lost (it was expanded),
@@ -380,12 +385,27 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       if (shuffle_ % kShuffleOneIn == 0) std::swap(steps[size_t(i)], steps[size_t(i + 1)]);
     }
   }
-  // The children's table slots fetched all at once, before the search looks each one up (the
-  // key of a child that makes safe moves differs: its fetch is only wasted).
-  for (int i = 0; i < n && prefetch_; ++i) {
-    Board child = b;
-    Make(child, steps[size_t(i)]);
-    seen_.Prefetch(KeyOf(child));
+  // The children made, with their safe moves, and their table slots fetched all at once; then
+  // the ones already in the table are left out (the search would only find them there: the
+  // table never forgets), and the others' keys kept for KeyOf.
+  if (prefetch_) {
+    if (childKeys_.size() < stack_.size()) childKeys_.resize(stack_.size());
+    auto& keys = childKeys_[stack_.size() - 1];
+    for (int i = 0; i < n; ++i) {
+      Board child = b;
+      Make(child, steps[size_t(i)]);
+      MakeSafeMoves(child, nullptr);
+      keys[size_t(i)] = Key(child);
+      seen_.Prefetch(keys[size_t(i)]);
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (seen_.Contains(keys[size_t(i)])) continue;
+      steps[size_t(kept)] = steps[size_t(i)];
+      keys[size_t(kept)] = keys[size_t(i)];
+      ++kept;
+    }
+    n = kept;
   }
   return n;
 }
@@ -542,6 +562,15 @@ bool KlondikeSearch::Hopeless(const Board& b) {
 }
 
 Fingerprint KlondikeSearch::KeyOf(const Board& b) {
+  if (knownKey_ != nullptr) {
+    const Fingerprint key = *knownKey_;
+    knownKey_ = nullptr;
+    return key;
+  }
+  return Key(b);
+}
+
+Fingerprint KlondikeSearch::Key(const Board& b) {
   // The columns' hashes summed, so that their order does not count, with the foundations.
   // The cycle's cards and their order follow from the rest. Of the split, only what turns
   // alone cannot change: turns move it round the cycle by three cards at a time (the waste
@@ -693,6 +722,7 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   narrow_ = false;
   shuffle_ = 0;
   prefetch_ = false;
+  knownKey_ = nullptr;
   relaxed_ = relaxedNext_ = false;
   Result result;
   // The table has half the memory bound; the positions of two depths and the steps that led to
@@ -824,6 +854,7 @@ Result KlondikeSearch::Search(const model::Position& start, const Board& board, 
   narrow_ = narrow;
   shuffle_ = round == 0 ? 0 : kShuffleSeed * uint64_t(round);
   prefetch_ = true;
+  knownKey_ = nullptr;
   relaxed_ = true;
   relaxedAsked_ = relaxedHopeless_ = 0;
   return board_search::BoardSearch::Run(*this, start, board, limits, stop, maxStates,

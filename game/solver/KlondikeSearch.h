@@ -93,7 +93,8 @@ class KlondikeSearch {
   // The waste's size after one turn of the stock.
   static int Turned(int split, int cycleSize);
   // The steps of `board`, best first (shuffled a little in a quick round), into `steps`;
-  // their count.
+  // their count. In the depth-first searches, without the steps to positions already in the
+  // table.
   int Expand(const Board& board, std::array<Step, kMaxSteps>& steps);
   // One depth-first search from `board` (read from `start`) within `maxStates`, `deadline`
   // and the memory bound. `narrow` leaves out the moves that only rearrange the table (Lost
@@ -117,7 +118,10 @@ class KlondikeSearch {
   // A column's cards hashed: each face-up card, and for the face-down ones only their count
   // and the bottom card (a column's face-down cards never change). 0 for an empty column.
   static uint64_t ColumnHash(const Board& board, int column);
-  static Fingerprint KeyOf(const Board& board);
+  static Fingerprint Key(const Board& board);
+  // Key(board), where board is the position just entered: in the depth-first searches, the
+  // key Expand noted of it as its parent's child.
+  Fingerprint KeyOf(const Board& board);
   // The rules' moves of line_ from `start`, checked; nullopt when one is illegal.
   std::optional<std::vector<model::Move>> Replay(const model::Position& start) const;
 
@@ -126,7 +130,11 @@ class KlondikeSearch {
   std::vector<Frame> stack_;
   std::vector<Step> line_;
   bool narrow_ = false;
-  bool prefetch_ = true;  // Expand fetches its children's table slots (the beam does its own)
+  bool prefetch_ = true;  // Expand looks its children up in the table (not in the beam)
+  // The keys of each frame's children (after their safe moves), by depth, and the one KeyOf
+  // is to answer next when it is one of them.
+  std::vector<std::array<Fingerprint, kMaxSteps>> childKeys_;
+  const Fingerprint* knownKey_ = nullptr;
   bool relaxed_ = false;      // the depth-first searches: Expand asks the relaxed game ...
   bool relaxedNext_ = false;  // ... of the position it expands next, lost when hopeless
   uint64_t relaxedAsked_ = 0;     // how often the search asked it ...

@@ -67,6 +67,15 @@ void TranspositionTable::Prefetch(const Fingerprint& key) const {
   __builtin_prefetch(&slots_[SlotOf(key, slots_.size())]);
 }
 
+bool TranspositionTable::Contains(const Fingerprint& key) const {
+  // The table always keeps empty slots: the probe ends.
+  const size_t n = slots_.size();
+  for (size_t i = SlotOf(key, n);; i = (i + 1 == n ? 0 : i + 1)) {
+    if (IsEmpty(slots_[i])) return false;
+    if (slots_[i] == key) return true;
+  }
+}
+
 TranspositionTable::Added TranspositionTable::Add(Fingerprint key) {
   if ((count_ + 1) * kGrowDen > slots_.size() * kGrowNum && !Grow() &&
       (count_ + 1) * kFullDen > slots_.size() * kFullNum) {

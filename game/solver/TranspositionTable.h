@@ -29,6 +29,8 @@ class TranspositionTable {
   // Asks the processor to fetch the slot where a lookup of `key` starts, so that an Add soon
   // after waits less for memory. Changes nothing.
   void Prefetch(const Fingerprint& key) const;
+  // Whether `key` was added (and not emptied by Reset since). Changes nothing.
+  bool Contains(const Fingerprint& key) const;
   size_t Size() const { return count_; }
   size_t Bytes() const { return slots_.size() * sizeof(Fingerprint); }
 

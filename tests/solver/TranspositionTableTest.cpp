@@ -15,6 +15,8 @@ TEST(TranspositionTable, AddsOnceAndGrowsWithinItsBound) {
   table.Reset(bound);
   EXPECT_EQ(table.Add(Key(1)), TranspositionTable::Added::New);
   EXPECT_EQ(table.Add(Key(1)), TranspositionTable::Added::Present);
+  EXPECT_TRUE(table.Contains(Key(1)));
+  EXPECT_FALSE(table.Contains(Key(2)));
   uint64_t i = 2;
   while (table.Add(Key(i)) == TranspositionTable::Added::New) ++i;
   EXPECT_GT(table.Size(), 50'000u);  // filled to 9/10 before refusing
@@ -23,8 +25,11 @@ TEST(TranspositionTable, AddsOnceAndGrowsWithinItsBound) {
   EXPECT_EQ(table.Add(Key(7)), TranspositionTable::Added::Present);
   EXPECT_EQ(table.Add(Key(i + 1)), TranspositionTable::Added::Full);
   for (uint64_t k = 1; k < i; ++k) ASSERT_EQ(table.Add(Key(k)), TranspositionTable::Added::Present) << k;
+  EXPECT_TRUE(table.Contains(Key(i - 1)));
+  EXPECT_FALSE(table.Contains(Key(i + 1)));  // the probe ends in a full table too
   table.Reset(bound);
   EXPECT_EQ(table.Size(), 0u);
+  EXPECT_FALSE(table.Contains(Key(1)));
   EXPECT_EQ(table.Add(Key(1)), TranspositionTable::Added::New);
 }
 

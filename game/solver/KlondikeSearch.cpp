@@ -240,13 +240,29 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
   return Finish(x ^ size) | 1;
 }
 
+bool KlondikeSearch::MayMakeSafeMoves(const Board& b, const Step& step) {
+  // The position the step was made from had no safe move left: with the foundations as they
+  // were, only a top card the step changed can have one.
+  if (step.kind == StepKind::ColumnToFoundation || step.kind == StepKind::WasteToFoundation) return true;
+  auto goesHome = [&](int c) {
+    const int size = b.size[size_t(c)];
+    if (size == 0) return false;
+    const uint8_t top = b.column[size_t(c)][size_t(size - 1)];
+    return Value(top) == b.found[size_t(SuitOf(top))] + 1;
+  };
+  return goesHome(step.to) || (step.kind == StepKind::ColumnToColumn && goesHome(step.from));
+}
+
 void KlondikeSearch::MakeSafeMoves(Board& b) {
   const size_t before = line_.size();
-  MakeSafeMoves(b, &line_);
   knownKey_ = nullptr;
   if (prefetch_ && !stack_.empty()) {
     const Frame& from = stack_.back();
-    knownKey_ = &childKeys_[stack_.size() - 1][size_t(from.next - 1)];
+    const size_t step = size_t(from.next - 1);
+    if (MayMakeSafeMoves(b, from.steps[step])) MakeSafeMoves(b, &line_);
+    knownKey_ = &childKeys_[stack_.size() - 1][step];
+  } else {
+    MakeSafeMoves(b, &line_);
   }
   relaxedNext_ = relaxed_ && before > 0;
   // Not after a column's top card moved off a face-up card onto another column, with no safe
@@ -394,7 +410,7 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
     for (int i = 0; i < n; ++i) {
       Board child = b;
       Make(child, steps[size_t(i)]);
-      MakeSafeMoves(child, nullptr);
+      if (MayMakeSafeMoves(child, steps[size_t(i)])) MakeSafeMoves(child, nullptr);
       keys[size_t(i)] = Key(child);
       seen_.Prefetch(keys[size_t(i)]);
     }

@@ -89,6 +89,8 @@ class KlondikeSearch {
   void MakeSafeMoves(Board& board);
   // The same, adding each to `line` unless it is null.
   static void MakeSafeMoves(Board& board, std::vector<Step>* line);
+  // Whether `board`, made by `step` from a position with no safe move left, may have one.
+  static bool MayMakeSafeMoves(const Board& board, const Step& step);
   static void Make(Board& board, const Step& step);
   // The waste's size after one turn of the stock.
   static int Turned(int split, int cycleSize);

@@ -77,8 +77,8 @@ constexpr auto kCardAt = [] {
   return words;
 }();
 
-// Each card's two places (the cards one higher of the other colour; none for a king), and the
-// card below it on its foundation (none for an ace), as bit sets of cards.
+// Each card's two places (the cards one higher of the other colour; none for a king) as a bit
+// set of cards.
 constexpr auto kPlacesOf = [] {
   std::array<uint64_t, kDeckCards> places{};
   for (int card = 0; card < kDeckCards; ++card) {
@@ -89,12 +89,6 @@ constexpr auto kPlacesOf = [] {
         places[size_t(card)] |= uint64_t(1) << (t * kRanks + value);
   }
   return places;
-}();
-constexpr auto kUnderOf = [] {
-  std::array<uint64_t, kDeckCards> under{};
-  for (int card = 0; card < kDeckCards; ++card)
-    if (card % kRanks != 0) under[size_t(card)] = uint64_t(1) << (card - 1);
-  return under;
 }();
 
 int Value(uint8_t card) { return card % kRanks + 1; }
@@ -489,13 +483,14 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // ready for it (or its run), and whether it leaves, for a place or its foundation, noting it
   // in reach.
   const auto placeReady = [&](uint8_t card) {
-    return (kPlacesOf[card] & (reach | left) & ~founded) != 0 || (Value(card) == kRanks && emptyColumn);
+    return (kPlacesOf[card] & (reach | left) & ~founded) != 0 || (emptyColumn && (kKings >> card & 1u) != 0);
   };
   const auto leaves = [&](uint8_t card) {
     const uint64_t bit = uint64_t(1) << card;
     if ((left & bit) != 0) return true;
     reach |= bit;
-    if ((kUnderOf[card] & ~found) == 0) {
+    // An ace, or the card below it home (no carry: a lane's king shifts onto the next ace).
+    if (((found << 1 | kAces) & bit) != 0) {
       found |= bit;
     } else if (!placeReady(card)) {
       return false;

@@ -60,6 +60,11 @@ constexpr int kRearrange = -10;  // a top card moved off a face-up card
 constexpr uint64_t kRelaxedRarest = 32;
 constexpr uint64_t kRelaxedTrial = 4096;
 
+// The depth-first searches keep their children's keys only this deep (2 KiB a position, beside
+// the stack's own memory); deeper, they look each child up only when they reach it. The hardest
+// of the first thousand deals reach about fifty.
+constexpr size_t kKeyedDepths = 1024;
+
 constexpr int kColumnPlaces = 20;  // KlondikeSearch::kColumnCards
 // A random word for each card at each place in a column (splitmix64's sequence).
 constexpr auto kCardAt = [] {
@@ -254,7 +259,7 @@ void KlondikeSearch::MakeSafeMoves(Board& b) {
     const Frame& from = stack_.back();
     const size_t step = size_t(from.next - 1);
     if (MayMakeSafeMoves(b, from.steps[step])) MakeSafeMoves(b, &line_);
-    knownKey_ = &childKeys_[stack_.size() - 1][step];
+    if (stack_.size() <= kKeyedDepths) knownKey_ = &childKeys_[stack_.size() - 1][step];
   } else {
     MakeSafeMoves(b, &line_);
   }
@@ -398,7 +403,7 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
   // The children made, with their safe moves, and their table slots fetched all at once; then
   // the ones already in the table are left out (the search would only find them there: the
   // table never forgets), and the others' keys kept for KeyOf.
-  if (prefetch_) {
+  if (prefetch_ && stack_.size() <= kKeyedDepths) {
     if (childKeys_.size() < stack_.size()) childKeys_.resize(stack_.size());
     auto& keys = childKeys_[stack_.size() - 1];
     for (int i = 0; i < n; ++i) {

@@ -95,8 +95,8 @@ class KlondikeSearch {
   // The waste's size after one turn of the stock.
   static int Turned(int split, int cycleSize);
   // The steps of `board`, best first (shuffled a little in a quick round), into `steps`;
-  // their count. In the depth-first searches, without the steps to positions already in the
-  // table.
+  // their count. In the depth-first searches (but for the deepest positions), without the
+  // steps to positions already in the table.
   int Expand(const Board& board, std::array<Step, kMaxSteps>& steps);
   // One depth-first search from `board` (read from `start`) within `maxStates`, `deadline`
   // and the memory bound. `narrow` leaves out the moves that only rearrange the table (Lost

@@ -59,6 +59,12 @@ constexpr int kRearrange = -10;  // a top card moved off a face-up card
 // kRelaxedTrial, have been "lost": in some deals it almost never is, and costs only time.
 constexpr uint64_t kRelaxedRarest = 32;
 constexpr uint64_t kRelaxedTrial = 4096;
+// The relaxed game's tries of a run's card and its twin both ways (see Hopeless) go on while
+// at least one in kTwinRarest of each kTwinTries proves a loss; otherwise they pause for the
+// next kTwinPause positions asked. In many deals they never prove one; in some, one in ten.
+constexpr uint64_t kTwinTries = 4096;
+constexpr uint64_t kTwinRarest = 32;
+constexpr uint64_t kTwinPause = 32 * 1024;
 
 // The depth-first searches keep their children's keys only this deep (2 KiB a position, beside
 // the stack's own memory); deeper, they look each child up only when they reach it. The hardest
@@ -94,6 +100,14 @@ constexpr auto kPlacesOf = [] {
         places[size_t(card)] |= uint64_t(1) << (t * kRanks + value);
   }
   return places;
+}();
+
+// Each card's twin, the other card of its value and colour, as a bit set of cards.
+constexpr auto kTwinOf = [] {
+  std::array<uint64_t, kDeckCards> twin{};
+  for (int card = 0; card < kDeckCards; ++card)
+    twin[size_t(card)] = uint64_t(1) << ((model::kSuits - 1 - card / kRanks) * kRanks + card % kRanks);
+  return twin;
 }();
 
 int Value(uint8_t card) { return card % kRanks + 1; }
@@ -426,6 +440,40 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
 }
 
 bool KlondikeSearch::Hopeless(const Board& b) {
+  if (RelaxedLost(b, Gate{})) return true;
+  if (twinPause_ > 0) {
+    --twinPause_;
+    return false;
+  }
+  if (twinTried_ >= kTwinTries) {
+    if (twinLost_ * kTwinRarest < twinTried_) twinPause_ = kTwinPause;
+    twinTried_ = twinLost_ = 0;
+  }
+  // A card of a column's face-up run, not its base, lies on one of its two places until it
+  // leaves; its twin (the other card of its value and colour) in the stock or waste may leave
+  // only for the other place, or home. If the twin leaves first, it lies on that place until it
+  // goes home: then the run's card leaves for a place only once its twin is home. Otherwise the
+  // twin leaves only once the run's card has left. When the relaxed game loses both ways, every
+  // winning line fits neither: the position is lost.
+  uint64_t cycle = 0;
+  for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
+  for (int c = 0; c < kColumns; ++c) {
+    for (int i = b.down[size_t(c)] + 1; i < b.size[size_t(c)]; ++i) {
+      const uint8_t card = b.column[size_t(c)][size_t(i)];
+      const uint64_t twin = kTwinOf[card];
+      if ((twin & cycle) == 0) continue;
+      const uint64_t bit = uint64_t(1) << card;
+      ++twinTried_;
+      if (RelaxedLost(b, Gate{bit, twin, 0, 0}) && RelaxedLost(b, Gate{0, 0, twin, bit})) {
+        ++twinLost_;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
   // A relaxed game that every winning line fits. A card leaves its place, for a foundation once
   // the card below it of its suit is there, or for a card it may lie on (one that has left its
   // place or has nothing over it, and is not on a foundation yet) or, a king, for a column
@@ -494,17 +542,20 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     const uint64_t bit = uint64_t(1) << card;
     if ((left & bit) != 0) return true;
     reach |= bit;
+    if ((gate.leaveGate & bit) != 0 && (left & gate.leaveKey) == 0) return false;
     // An ace, or the card below it home (no carry: a lane's king shifts onto the next ace).
     if (((found << 1 | kAces) & bit) != 0) {
       found |= bit;
-    } else if (!placeReady(card)) {
+    } else if (((gate.placeGate & bit) != 0 && (found & gate.placeKey) == 0) || !placeReady(card)) {
       return false;
     }
     left |= bit;
     return true;
   };
+  const auto gatesOpen = [&] { return int((left & gate.leaveKey) != 0) + int((found & gate.placeKey) != 0); };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
+    const int openBefore = gatesOpen();
     bool looked = false;
     for (int c = 0; c < kColumns; ++c) {
       if ((waitsFor[size_t(c)] & news) == 0) continue;
@@ -543,7 +594,8 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     // one to the lane clears, with every other lane left out so that no carry reaches one. The
     // cards that have left are in reach or in the cycle, so what goes home depends on neither
     // `left` nor the places: one step finds all it can until the columns are looked at again.
-    const uint64_t homeable = found | ((reach | cycleReach) & inPlay);
+    const uint64_t shut = (left & gate.leaveKey) == 0 ? gate.leaveGate : 0;
+    const uint64_t homeable = found | ((reach | cycleReach) & inPlay & ~shut);
     const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
     found |= (even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)));
     if ((inPlay & ~found) == 0) return false;  // every card home
@@ -562,7 +614,9 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
-      left |= (reach | cycleReach) & placed & inPlay;
+      const uint64_t closed =
+          ((left & gate.leaveKey) == 0 ? gate.leaveGate : 0) | ((found & gate.placeKey) == 0 ? gate.placeGate : 0);
+      left |= (reach | cycleReach) & placed & inPlay & ~closed;
       if ((left & cycle) != 0 && cycleReach != cycle) {
         cycleReach = cycle;
         cycleNews = true;
@@ -574,6 +628,7 @@ bool KlondikeSearch::Hopeless(const Board& b) {
       }
     }
     news = (left ^ leftBefore) | (moved ^ movedBefore);
+    if (gatesOpen() != openBefore) cycleNews = true;  // what a gate held back is looked at again
   }
 }
 

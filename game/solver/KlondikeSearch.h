@@ -23,7 +23,8 @@ namespace solver {
 // colour can ever need it (see SafeToFound). Positions that differ only in how turns of the
 // stock split it with the waste count as one when turns lead from one to the other. A
 // position is lost at once when a relaxed game, in which a card leaves as soon as nothing
-// lies over it and a place for it is in reach, cannot win it: asked of the searched position,
+// lies over it and a place for it is in reach, cannot win it (nor, held back either way a run's
+// card and its twin in the stock or waste may leave, can win it): asked of the searched position,
 // and in the depth-first searches of every position a step reaches. Moves that
 // turn up face-down cards go first. A beam search that keeps the positions with the fewest
 // face-down cards and the most cards home tries first, then quick depth-first rounds, then
@@ -115,8 +116,17 @@ class KlondikeSearch {
   // How near `board` looks to a win: higher is nearer. A column of n face-down cards costs
   // `deep` * n * n more than n times one.
   static int Promise(const Board& board, int deep);
-  // Whether even a relaxed game (see the definition) cannot win `board`: then nothing can.
-  static bool Hopeless(const Board& board);
+  // Whether even a relaxed game (see RelaxedLost's definition) cannot win `board`, or cannot
+  // win it either way a card of a face-up run (not its base) and its twin in the stock or waste
+  // may leave (see the definition; tried while they prove enough): then nothing can.
+  bool Hopeless(const Board& board);
+  // What the relaxed game holds back: `placeGate`'s cards leave for a place only once
+  // `placeKey`'s are home, and `leaveGate`'s leave only once `leaveKey`'s have left.
+  struct Gate {
+    uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0;
+  };
+  // Whether the relaxed game, held back by `gate`, cannot win `board`.
+  static bool RelaxedLost(const Board& board, const Gate& gate);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count
   // and the bottom card (a column's face-down cards never change). 0 for an empty column.
   static uint64_t ColumnHash(const Board& board, int column);
@@ -141,6 +151,9 @@ class KlondikeSearch {
   bool relaxedNext_ = false;  // ... of the position it expands next, lost when hopeless
   uint64_t relaxedAsked_ = 0;     // how often the search asked it ...
   uint64_t relaxedHopeless_ = 0;  // ... and how often the answer was "lost"
+  uint64_t twinTried_ = 0;  // the relaxed game's tries of a run's card and its twin ...
+  uint64_t twinLost_ = 0;   // ... and how many proved the position lost, since the last count
+  uint64_t twinPause_ = 0;  // positions to ask without such tries
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

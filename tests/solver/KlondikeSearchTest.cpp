@@ -154,6 +154,11 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // Three hearts in the stock, the rest under 4H and 8H, and clubs from 5C up to play: turns bring
 // only every third card of a cycle of three to the waste's top, so with 3H there and no black
 // four out nothing ever leaves the cycle, but with the ace there every card comes home.
+// A position of a lost deal's search: 9C lies on TH in the run TH 9C 8H 7S, and the waste's 9S
+// may go only onto TD. If 9S leaves first, it lies on TD until it goes home, and 9C leaves for a
+// place only after that; if 9C leaves first, 9S waits for it: the relaxed game loses both ways.
+// It looks only at twins in the stock or waste: with 9S face-down it leaves the position to
+// the search.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -168,6 +173,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string heartsOut = ";AC 2C 3C 4C;" + allDiamonds + ";;" + allSpades;
   const std::string kingOverQueen =
       "qd kd;;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD;AH 2H 3H 4H;" + allSpades;
+  const std::string dealt = "2D;Ac 5S 4H;Ad 2S;6s 6d QC JD TS;4s Js Td 5h KC QH;7h 2h 5d 4d 3d QD;";
+  const std::string waste = "KD 9S 5C QS KS 3S 8S 8D 4C 3C AS 7C 9H KH 6C 7D 3H 8C 6H";
   struct Case {
     const char* name;
     std::string position;
@@ -191,6 +198,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"turns bring only the three of hearts up", hearts3 + "3h 2h ah;" + heartsOut, true},
       {"turns bring the ace up", hearts3 + "ah 2h 3h;" + heartsOut, false},
       {"the same cycle split after the ace", hearts3 + "3h 2h;AH" + heartsOut, false},
+      {"a run's nine of clubs and the waste's nine of spades", dealt + "9d Jc 2c TH 9C 8H 7S;Ah Tc Jh;" + waste, true},
+      {"the nine of spades face-down instead", dealt + "9d 9s 2c TH 9C 8H 7S;Ah Tc Jh;KD JC" + waste.substr(5), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -450,18 +450,24 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     twinTried_ = twinLost_ = 0;
   }
   // A card of a column's face-up run, not its base, lies on one of its two places until it
-  // leaves; its twin (the other card of its value and colour) in the stock or waste may leave
-  // only for the other place, or home. If the twin leaves first, it lies on that place until it
-  // goes home: then the run's card leaves for a place only once its twin is home. Otherwise the
-  // twin leaves only once the run's card has left. When the relaxed game loses both ways, every
-  // winning line fits neither: the position is lost.
+  // leaves, and a face-down card with one of its places under it covers that place until it
+  // leaves (neither goes along with a run based under it). Its twin (the other card of its value
+  // and colour) in the stock or waste may meanwhile leave only for the other place, or home. If
+  // the twin leaves first, it lies on that place until it goes home: then the covering card
+  // leaves for a place only once its twin is home. Otherwise the twin leaves only once the
+  // covering card has left. When the relaxed game loses both ways, every winning line fits
+  // neither: the position is lost.
   uint64_t cycle = 0;
   for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
   for (int c = 0; c < kColumns; ++c) {
-    for (int i = b.down[size_t(c)] + 1; i < b.size[size_t(c)]; ++i) {
+    const int down = b.down[size_t(c)];
+    uint64_t under = 0;  // the column's cards under the one looked at
+    for (int i = 0; i < b.size[size_t(c)]; ++i) {
       const uint8_t card = b.column[size_t(c)][size_t(i)];
       const uint64_t twin = kTwinOf[card];
-      if ((twin & cycle) == 0) continue;
+      const bool covers = i > down || (i < down && (kPlacesOf[card] & under) != 0);
+      under |= uint64_t(1) << card;
+      if (!covers || (twin & cycle) == 0) continue;
       const uint64_t bit = uint64_t(1) << card;
       ++twinTried_;
       if (RelaxedLost(b, Gate{bit, twin, 0, 0}) && RelaxedLost(b, Gate{0, 0, twin, bit})) {

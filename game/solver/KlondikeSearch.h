@@ -23,12 +23,12 @@ namespace solver {
 // colour can ever need it (see SafeToFound). Positions that differ only in how turns of the
 // stock split it with the waste count as one when turns lead from one to the other. A
 // position is lost at once when a relaxed game, in which a card leaves as soon as nothing
-// lies over it and a place for it is in reach, cannot win it (nor, held back either way a run's
-// card and its twin in the stock or waste may leave, can win it): asked of the searched position,
-// and in the depth-first searches of every position a step reaches. Moves that
-// turn up face-down cards go first. A beam search that keeps the positions with the fewest
-// face-down cards and the most cards home tries first, then quick depth-first rounds, then
-// the complete search: only the last proves a position lost.
+// lies over it and a place for it is in reach, cannot win it (nor, held back either way a card
+// over one of its places and its twin in the stock or waste may leave, can win it): asked of
+// the searched position, and in the depth-first searches of every position a step reaches.
+// Moves that turn up face-down cards go first. A beam search that keeps the positions with
+// the fewest face-down cards and the most cards home tries first, then quick depth-first
+// rounds, then the complete search: only the last proves a position lost.
 //
 // Every line it answers is replayed through the rules before it is returned; a line the rules
 // refuse (a fault here) makes the answer Unknown. One per search: it holds the search's table.
@@ -117,8 +117,9 @@ class KlondikeSearch {
   // `deep` * n * n more than n times one.
   static int Promise(const Board& board, int deep);
   // Whether even a relaxed game (see RelaxedLost's definition) cannot win `board`, or cannot
-  // win it either way a card of a face-up run (not its base) and its twin in the stock or waste
-  // may leave (see the definition; tried while they prove enough): then nothing can.
+  // win it either way a card that covers one of its places (in a face-up run, not its base, or
+  // face-down) and its twin in the stock or waste may leave (see the definition; tried while
+  // they prove enough): then nothing can.
   bool Hopeless(const Board& board);
   // What the relaxed game holds back: `placeGate`'s cards leave for a place only once
   // `placeKey`'s are home, and `leaveGate`'s leave only once `leaveKey`'s have left.

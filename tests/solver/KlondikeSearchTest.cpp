@@ -158,7 +158,9 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // may go only onto TD. If 9S leaves first, it lies on TD until it goes home, and 9C leaves for a
 // place only after that; if 9C leaves first, 9S waits for it: the relaxed game loses both ways.
 // It looks only at twins in the stock or waste: with 9S face-down it leaves the position to
-// the search.
+// the search. The same for a face-down card over one of its places: in deal 321, 5H lies on
+// 6S, over 7H, 4S and 2H, so 5H goes onto 6C, which then lies on 7D until it goes home (after
+// 3C, under 6S), and 6S has no place left; with 5C there instead, nothing needs 6C first.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -175,6 +177,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       "qd kd;;AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC;AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD;AH 2H 3H 4H;" + allSpades;
   const std::string dealt = "2D;Ac 5S 4H;Ad 2S;6s 6d QC JD TS;4s Js Td 5h KC QH;7h 2h 5d 4d 3d QD;";
   const std::string waste = "KD 9S 5C QS KS 3S 8S 8D 4C 3C AS 7C 9H KH 6C 7D 3H 8C 6H";
+  const std::string deal321 = "9C;Jc TH;Kh 8s TC;3d 2c 8h 8C;Qc Ts Td 4c AD;3s 3h Js 9s 4d 2D;9d 4s 7h 3c 2h 6s ";
+  const std::string stock321 = "7d 7s 2s Qh 7c 5s Qs As Jh 6h Jd 5d Kd Ah Ks 6d ";
+  const std::string stock321Top = " Kc 8d Qd Ac 6c 9h 4h";
   struct Case {
     const char* name;
     std::string position;
@@ -199,6 +204,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"turns bring the ace up", hearts3 + "ah 2h 3h;" + heartsOut, false},
       {"the same cycle split after the ace", hearts3 + "3h 2h;AH" + heartsOut, false},
       {"a run's nine of clubs and the waste's nine of spades", dealt + "9d Jc 2c TH 9C 8H 7S;Ah Tc Jh;" + waste, true},
+      {"a face-down six of spades over 7H, and 6C in the stock", deal321 + "5H;" + stock321 + "5c" + stock321Top, true},
+      {"5C over the six of spades instead of 5H", deal321 + "5C;" + stock321 + "5h" + stock321Top, false},
       {"the nine of spades face-down instead", dealt + "9d 9s 2c TH 9C 8H 7S;Ah Tc Jh;KD JC" + waste.substr(5), false},
   };
   for (const Case& c : cases) {

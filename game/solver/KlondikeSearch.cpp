@@ -441,6 +441,10 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
 
 bool KlondikeSearch::Hopeless(const Board& b) {
   if (RelaxedLost(b, Gate{})) return true;
+  // The beam leaves out what may not win, and needs no more: only the position searched and
+  // the depth-first searches' ones are played both ways.
+  if (!relaxed_ && twinAsked_) return false;
+  twinAsked_ = true;
   if (twinPause_ > 0) {
     --twinPause_;
     return false;

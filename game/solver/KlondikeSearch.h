@@ -155,6 +155,7 @@ class KlondikeSearch {
   uint64_t twinTried_ = 0;  // the relaxed game's tries of a run's card and its twin ...
   uint64_t twinLost_ = 0;   // ... and how many proved the position lost, since the last count
   uint64_t twinPause_ = 0;  // positions to ask without such tries
+  bool twinAsked_ = false;  // whether any position was played both ways
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

@@ -118,8 +118,8 @@ class KlondikeSearch {
   static int Promise(const Board& board, int deep);
   // Whether even a relaxed game (see RelaxedLost's definition) cannot win `board`, or cannot
   // win it either way a card that covers one of its places (in a face-up run, not its base, or
-  // face-down) and its twin in the stock or waste may leave (see the definition; tried while
-  // they prove enough): then nothing can.
+  // face-down) and its twin in the stock or waste may leave (see the definition; not in the
+  // beam, and only while such tries prove enough): then nothing can.
   bool Hopeless(const Board& board);
   // What the relaxed game holds back: `placeGate`'s cards leave for a place only once
   // `placeKey`'s are home, and `leaveGate`'s leave only once `leaveKey`'s have left.

@@ -461,8 +461,7 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // leaves for a place only once its twin is home. Otherwise the twin leaves only once the
   // covering card has left. When the relaxed game loses both ways, every winning line fits
   // neither: the position is lost.
-  uint64_t cycle = 0;
-  for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
+  const uint64_t cycle = CycleCards(b);
   for (int c = 0; c < kColumns; ++c) {
     const int down = b.down[size_t(c)];
     uint64_t under = 0;  // the column's cards under the one looked at
@@ -481,6 +480,12 @@ bool KlondikeSearch::Hopeless(const Board& b) {
     }
   }
   return false;
+}
+
+uint64_t KlondikeSearch::CycleCards(const Board& b) {
+  uint64_t cards = 0;
+  for (int i = 0; i < b.cycleSize; ++i) cards |= uint64_t(1) << b.cycle[size_t(i)];
+  return cards;
 }
 
 bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
@@ -507,14 +512,14 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
   constexpr uint64_t kKings = kAces << (kRanks - 1);
   constexpr uint64_t kEvenLanes = kLane | kLane << (2 * kRanks);
   static_assert(model::kClubs == 0 && model::kDiamonds == 1 && model::kHearts == 2 && model::kSpades == 3);
-  uint64_t founded = 0, runBases = 0, cycle = 0;
+  uint64_t founded = 0, runBases = 0;
   for (int s = 0; s < model::kSuits; ++s)
     founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
   // Every card not home is in play.
   const uint64_t inPlay = ((uint64_t(1) << kDeckCards) - 1) & ~founded;
   for (int c = 0; c < kColumns; ++c)
     if (b.size[size_t(c)] > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
-  for (int i = 0; i < b.cycleSize; ++i) cycle |= uint64_t(1) << b.cycle[size_t(i)];
+  const uint64_t cycle = CycleCards(b);
   // The cycle's cards in reach (see above); `cycleNews` once more come in reach.
   uint64_t cycleReach = cycle;
   if (b.cycleSize % K::kCardsTurned == 0) {

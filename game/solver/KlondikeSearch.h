@@ -126,6 +126,8 @@ class KlondikeSearch {
   struct Gate {
     uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0;
   };
+  // The stock's and waste's cards as a bit set (bit `card`).
+  static uint64_t CycleCards(const Board& board);
   // Whether the relaxed game, held back by `gate`, cannot win `board`.
   static bool RelaxedLost(const Board& board, const Gate& gate);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count

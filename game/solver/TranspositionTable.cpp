@@ -79,17 +79,8 @@ bool TranspositionTable::Contains(const Fingerprint& key) const {
 TranspositionTable::Added TranspositionTable::Add(Fingerprint key) {
   if ((count_ + 1) * kGrowDen > slots_.size() * kGrowNum && !Grow() &&
       (count_ + 1) * kFullDen > slots_.size() * kFullNum) {
-    bool present = false;
-    // Full: only a lookup, which cannot loop since the table keeps empty slots.
-    const size_t n = slots_.size();
-    for (size_t i = SlotOf(key, n);; i = (i + 1 == n ? 0 : i + 1)) {
-      if (IsEmpty(slots_[i])) break;
-      if (slots_[i] == key) {
-        present = true;
-        break;
-      }
-    }
-    return present ? Added::Present : Added::Full;
+    // Full: only a lookup.
+    return Contains(key) ? Added::Present : Added::Full;
   }
   bool present = false;
   Insert(slots_, key, present);

@@ -63,9 +63,10 @@ bool DragPointerGrab::Connect(xcb_connection_t* qtConnection, uint32_t window) {
   return true;
 }
 
-bool DragPointerGrab::Start(QWidget& widget, int button) {
+bool DragPointerGrab::Start(QWidget& widget, Qt::MouseButton button) {
   if (widget_) return true;
-  if (button < 1 || button > 3 || qEnvironmentVariableIsSet("ZEL_NO_POINTER_GRAB")) return false;
+  const int xButton = button == Qt::LeftButton ? 1 : button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 3 : 0;
+  if (xButton == 0 || qEnvironmentVariableIsSet("ZEL_NO_POINTER_GRAB")) return false;
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   QWindow* top = widget.window()->windowHandle();
@@ -102,7 +103,7 @@ bool DragPointerGrab::Start(QWidget& widget, int button) {
   // The button may have gone up while neither held the pointer: Qt's window took the release.
   const Reply<xcb_query_pointer_reply_t> pointer(
       xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window), nullptr));
-  if (!pointer || (pointer->mask & (XCB_BUTTON_MASK_1 << (button - 1))) == 0) {
+  if (!pointer || (pointer->mask & (XCB_BUTTON_MASK_1 << (xButton - 1))) == 0) {
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
     xcb_flush(connection_);
     RestoreSelection();
@@ -111,6 +112,7 @@ bool DragPointerGrab::Start(QWidget& widget, int button) {
   widget_ = &widget;
   window_ = window;
   button_ = button;
+  xButton_ = uint8_t(xButton);
   offset_ = widget.mapTo(widget.window(), QPoint(0, 0));
   notifier_->setEnabled(true);
   // Motions that came while the replies were awaited wait in the connection's queue, where
@@ -208,7 +210,7 @@ void DragPointerGrab::Read() {
       }
     } else if (type == XCB_BUTTON_RELEASE) {
       const auto* release = reinterpret_cast<const xcb_button_release_event_t*>(event);
-      if (release->event == window_ && release->detail == button_ && !released) {
+      if (release->event == window_ && release->detail == xButton_ && !released) {
         releasedAt = QPointF(release->event_x, release->event_y);
         released = true;
       }
@@ -228,7 +230,8 @@ void DragPointerGrab::Read() {
   // Several motions at once: one step to the last place.
   if (moved) step_(at - QPointF(offset_));
   if (released && widget_) {
+    const Qt::MouseButton button = button_;
     Stop();
-    release_(releasedAt);
+    release_(releasedAt, button);
   }
 }

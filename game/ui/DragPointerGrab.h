@@ -30,15 +30,16 @@ struct xcb_connection_t;
 class DragPointerGrab {
  public:
   using Step = std::function<void(QPointF)>;
-  using Release = std::function<void(QPointF)>;
+  // The release's place (the window's coordinates) and button.
+  using Release = std::function<void(QPointF, Qt::MouseButton)>;
   DragPointerGrab(Step step, Release release);
   ~DragPointerGrab();
   DragPointerGrab(const DragPointerGrab&) = delete;
   DragPointerGrab& operator=(const DragPointerGrab&) = delete;
 
-  // Takes the pointer over `widget` (which must stay alive until Stop) while X button
-  // `button` (1 the left, 2 the middle, 3 the right) is down from a press in its window.
-  bool Start(QWidget& widget, int button);
+  // Takes the pointer over `widget` (which must stay alive until Stop) while `button` (the
+  // left, middle or right one) is down from a press in its window.
+  bool Start(QWidget& widget, Qt::MouseButton button);
   // Gives the pointer back (a drag that ends before the release); the release then goes to Qt.
   // Also lets go of the grab Qt took back when Start was refused after Qt had let go.
   void Stop();
@@ -66,7 +67,8 @@ class DragPointerGrab {
   QWidget* qtGrab_ = nullptr;  // the widget that grabbed the mouse through Qt instead
   uint32_t window_ = 0;
   QPoint offset_;  // the widget's place in its window
-  int button_ = 0;
+  Qt::MouseButton button_ = Qt::NoButton;
+  uint8_t xButton_ = 0;  // the same, as the X server numbers it
   // Qt's selection on its window while it is changed (none when qtConnection_ is null): the
   // entries packed as the request takes them, and their count.
   xcb_connection_t* qtConnection_ = nullptr;

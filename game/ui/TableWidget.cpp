@@ -494,19 +494,16 @@ bool TableWidget::StartDirectSteps() {
   motionFilter_.Start(*this);
   if (grabButton_ != Qt::NoButton) {
     // Once a press: a refusal (the button went up meanwhile) is not asked again.
-    const int button = grabButton_ == Qt::LeftButton ? 1 : grabButton_ == Qt::MiddleButton ? 2 : 3;
-    grabButton_ = Qt::NoButton;
-    pointerGrab_.Start(*this, button);
+    pointerGrab_.Start(*this, std::exchange(grabButton_, Qt::NoButton));
   }
   exposeWatch_ = window()->windowHandle();
   exposeWatch_->installEventFilter(this);
   return true;
 }
 
-void TableWidget::ReleaseFromGrab(QPointF inWindow) {
+void TableWidget::ReleaseFromGrab(QPointF inWindow, Qt::MouseButton button) {
   QWindow* window = this->window()->windowHandle();
   if (!window) return;
-  const Qt::MouseButton button = pressedButton_;
   QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow,
                       QPointF(window->mapToGlobal(inWindow.toPoint())), button, Qt::NoButton,
                       QGuiApplication::keyboardModifiers());
@@ -818,13 +815,16 @@ QRect TableWidget::MovingArea() const {
   return area;
 }
 
-void TableWidget::mousePressEvent(QMouseEvent* event) {
+void TableWidget::NotePress(const QMouseEvent& event) {
   pointerGrab_.Stop();
+  // Only a press with no other button down may hand the drag's pointer to the grab.
+  grabButton_ = event.buttons() == event.button() ? event.button() : Qt::NoButton;
+}
+
+void TableWidget::mousePressEvent(QMouseEvent* event) {
+  NotePress(*event);
   const auto button = ToTableButton(event->button());
   if (!button) return;
-  // Only a press with no other button down may hand the drag's pointer to the grab.
-  grabButton_ = event->buttons() == event->button() ? event->button() : Qt::NoButton;
-  pressedButton_ = event->button();
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;
@@ -1029,12 +1029,9 @@ std::optional<QRegion> TableWidget::Changed(const Snapshot& before, const Snapsh
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  pointerGrab_.Stop();
+  NotePress(*event);
   const auto button = ToTableButton(event->button());
   if (!button) return;
-  // Only a press with no other button down may hand the drag's pointer to the grab.
-  grabButton_ = event->buttons() == event->button() ? event->button() : Qt::NoButton;
-  pressedButton_ = event->button();
   FinishAnimation();
   ComposeIfNeeded(TableAnimator::ComposeMode::Snap);
   dragMoved_ = false;

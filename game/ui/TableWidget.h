@@ -221,9 +221,12 @@ class TableWidget : public QWidget, public TableHost {
   void DragTo(QPointF position);
   // Opens the blitter for the drag's steps; false: they go through update().
   bool StartDirectSteps();
-  // The grabbed pointer's release at `inWindow` (the window's coordinates), sent to the window
-  // as Qt sends a release.
-  void ReleaseFromGrab(QPointF inWindow);
+  // The grabbed pointer's release of `button` at `inWindow` (the window's coordinates), sent
+  // to the window as Qt sends a release.
+  void ReleaseFromGrab(QPointF inWindow, Qt::MouseButton button);
+  // A press or double-click of `event`'s button: the pointer goes back to Qt, and the button
+  // may start a grab.
+  void NotePress(const QMouseEvent& event);
   void EndDragFrame();
   void SendAccessibleEvent(QAccessibleEvent& event);
   // The union of the lifted cards' rectangles (table pixels), empty when none is lifted.
@@ -302,10 +305,11 @@ class TableWidget : public QWidget, public TableHost {
   // From the first step drawn straight in the window to the release, takes the pointer from Qt
   // altogether; the release goes to the window as Qt would have sent it (ReleaseFromGrab).
   DragPointerGrab pointerGrab_{[this](QPointF position) { DragTo(position); },
-                               [this](QPointF inWindow) { ReleaseFromGrab(inWindow); }};
+                               [this](QPointF inWindow, Qt::MouseButton button) {
+                                 ReleaseFromGrab(inWindow, button);
+                               }};
   // The button whose press may start a drag that grabs the pointer; none once it was tried.
   Qt::MouseButton grabButton_ = Qt::NoButton;
-  Qt::MouseButton pressedButton_ = Qt::NoButton;  // the last press's
   // The window whose exposure this watches while the blitter is open.
   QPointer<QWindow> exposeWatch_;
   // Where the table's bitmap lacks the drag's current frame (the faces a step left out, or

@@ -192,7 +192,7 @@ std::optional<KlondikeSearch::Board> KlondikeSearch::Read(const model::Position&
       cards |= bit;
     }
   }
-  for (int c = 0; c < kColumns; ++c) b.hash[size_t(c)] = ColumnHash(b, c);
+  for (int c = 0; c < kColumns; ++c) b.terms[size_t(c)] = TermsOf(b, c);
   return b;
 }
 
@@ -220,28 +220,36 @@ void KlondikeSearch::Make(Board& b, const Step& step) {
     if (step.kind == StepKind::WasteToFoundation) {
       ++b.found[size_t(SuitOf(card))];
     } else {
-      auto& to = b.column[step.to];
-      to[b.size[step.to]++] = card;
-      b.hash[step.to] = ColumnHash(b, step.to);
+      b.terms[step.to] = TermsPutting(b, step.to, &card, 1);
+      b.column[step.to][b.size[step.to]++] = card;
     }
     return;
   }
   const size_t c = step.from;
+  const uint64_t terms = TermsTaking(b, int(c), step.index);
   if (step.kind == StepKind::ColumnToFoundation) {
     card = b.column[c][--b.size[c]];
     ++b.found[size_t(SuitOf(card))];
   } else {
     const int moved = b.size[c] - step.index;
+    b.terms[step.to] = TermsPutting(b, step.to, &b.column[c][step.index], moved);
     std::memcpy(&b.column[step.to][b.size[step.to]], &b.column[c][step.index], size_t(moved));
     b.size[step.to] = uint8_t(b.size[step.to] + moved);
     b.size[c] = step.index;
-    b.hash[step.to] = ColumnHash(b, step.to);
   }
   if (b.down[c] >= b.size[c]) b.down[c] = b.size[c] == 0 ? 0 : uint8_t(b.size[c] - 1);
-  b.hash[c] = ColumnHash(b, int(c));
+  b.terms[c] = terms;
 }
 
 uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
+  return ColumnHash(b.terms[size_t(c)], b.size[size_t(c)]);
+}
+
+uint64_t KlondikeSearch::ColumnHash(uint64_t terms, int size) {
+  return size == 0 ? 0 : Finish(terms ^ uint64_t(size)) | 1;
+}
+
+uint64_t KlondikeSearch::TermsOf(const Board& b, int c) {
   static_assert(kColumnPlaces == kColumnCards);
   const size_t size = b.size[size_t(c)];
   if (size == 0) return 0;
@@ -250,7 +258,36 @@ uint64_t KlondikeSearch::ColumnHash(const Board& b, int c) {
   uint64_t x = (uint64_t(down) << 8 | column[0]) * kMulA;
   // Independent terms added, not a chain: the processor sums them side by side.
   for (size_t j = std::max<size_t>(down, 1); j < size; ++j) x += kCardAt[j][column[j]];
-  return Finish(x ^ size) | 1;
+  return x;
+}
+
+uint64_t KlondikeSearch::TermsTaking(const Board& b, int c, int index) {
+  if (index == 0) return 0;
+  const auto& column = b.column[size_t(c)];
+  const int down = b.down[size_t(c)];
+  if (index <= down) {
+    // The card under the ones taken turns up: the new face-down count and the new top's term.
+    const int newDown = index - 1;
+    uint64_t x = (uint64_t(newDown) << 8 | column[0]) * kMulA;
+    if (newDown > 0) x += kCardAt[size_t(newDown)][column[size_t(newDown)]];
+    return x;
+  }
+  // Face-up cards above the bottom: their terms leave the sum (it wraps as it was built).
+  uint64_t x = b.terms[size_t(c)];
+  for (int j = index; j < b.size[size_t(c)]; ++j) x -= kCardAt[size_t(j)][column[size_t(j)]];
+  return x;
+}
+
+uint64_t KlondikeSearch::TermsPutting(const Board& b, int t, const uint8_t* cards, int count) {
+  const int size = b.size[size_t(t)];
+  uint64_t x = b.terms[size_t(t)];
+  int k = 0;
+  if (size == 0) {
+    x = uint64_t(cards[0]) * kMulA;  // an empty column: no face-down card, the first at the bottom
+    k = 1;
+  }
+  for (; k < count; ++k) x += kCardAt[size_t(size + k)][cards[k]];
+  return x;
 }
 
 bool KlondikeSearch::MayMakeSafeMoves(const Board& b, const Step& step) {
@@ -414,17 +451,28 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       if (shuffle_ % kShuffleOneIn == 0) std::swap(steps[size_t(i)], steps[size_t(i + 1)]);
     }
   }
-  // The children made, with their safe moves, and their table slots fetched all at once; then
-  // the ones already in the table are left out (the search would only find them there: the
-  // table never forgets), and the others' keys kept for KeyOf.
+  // The children's keys, after their safe moves (a child is made only when it may have one:
+  // else its key follows from its parent's column hashes and the one or two it changes), and
+  // their table slots fetched all at once; then the ones already in the table are left out (the
+  // search would only find them there: the table never forgets), and the others' keys kept for
+  // KeyOf.
   if (prefetch_ && stack_.size() <= kKeyedDepths) {
     if (childKeys_.size() < stack_.size()) childKeys_.resize(stack_.size());
     auto& keys = childKeys_[stack_.size() - 1];
+    std::array<uint64_t, kColumns> hashes;
+    uint64_t x = 0, y = 0;
+    for (int c = 0; c < kColumns; ++c) {
+      const uint64_t h = hashes[size_t(c)] = ColumnHash(b, c);
+      x += h;
+      y += (h ^ h >> 29) * kMulB;
+    }
     for (int i = 0; i < n; ++i) {
-      Board child = b;
-      Make(child, steps[size_t(i)]);
-      if (MayMakeSafeMoves(child, steps[size_t(i)])) MakeSafeMoves(child, nullptr);
-      keys[size_t(i)] = Key(child);
+      if (!ChildKey(b, steps[size_t(i)], hashes, x, y, keys[size_t(i)])) {
+        Board child = b;
+        Make(child, steps[size_t(i)]);
+        MakeSafeMoves(child, nullptr);
+        keys[size_t(i)] = Key(child);
+      }
       seen_.Prefetch(keys[size_t(i)]);
     }
     int kept = 0;
@@ -657,23 +705,63 @@ Fingerprint KlondikeSearch::KeyOf(const Board& b) {
 }
 
 Fingerprint KlondikeSearch::Key(const Board& b) {
+  uint64_t x = 0, y = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    const uint64_t h = ColumnHash(b, c);
+    x += h;
+    y += (h ^ h >> 29) * kMulB;  // h is mixed already; this map of it is not additive
+  }
+  return Key(x, y, b.found, b.cycleSize, b.split);
+}
+
+Fingerprint KlondikeSearch::Key(uint64_t x, uint64_t y, const std::array<uint8_t, 4>& found, int cycleSize,
+                                int split) {
   // The columns' hashes summed, so that their order does not count, with the foundations.
   // The cycle's cards and their order follow from the rest. Of the split, only what turns
   // alone cannot change: turns move it round the cycle by three cards at a time (the waste
   // goes back mid-turn), so from any split every other is reached when the cycle's size is
   // not a multiple of three, and otherwise every third one. An empty waste turns to the splits
   // of the class of a full one; it offers nothing itself.
-  uint64_t x = 0, y = 0;
-  for (const uint64_t h : b.hash) {
-    x += h;
-    y += (h ^ h >> 29) * kMulB;  // h is mixed already; this map of it is not additive
-  }
   uint64_t rest = 0;
-  std::memcpy(&rest, b.found.data(), sizeof b.found);
-  rest |= uint64_t(b.cycleSize % K::kCardsTurned == 0 ? b.split % K::kCardsTurned + 1 : 0) << 32;
+  std::memcpy(&rest, found.data(), sizeof found);
+  rest |= uint64_t(cycleSize % K::kCardsTurned == 0 ? split % K::kCardsTurned + 1 : 0) << 32;
   Fingerprint key{Finish(x ^ Finish(rest)), Finish(y + rest * kMulB)};
   if (key.a == 0 && key.b == 0) key.b = 1;
   return key;
+}
+
+bool KlondikeSearch::ChildKey(const Board& b, const Step& step, const std::array<uint64_t, kColumns>& hashes,
+                              uint64_t x, uint64_t y, Fingerprint& key) {
+  // A step home may make others safe; a step onto a column only when a top card it changed
+  // goes home next (see MayMakeSafeMoves).
+  if (step.kind == StepKind::ColumnToFoundation || step.kind == StepKind::WasteToFoundation) return false;
+  auto goesHome = [&](uint8_t card) { return Value(card) == b.found[size_t(SuitOf(card))] + 1; };
+  const size_t t = step.to;
+  uint64_t hashTo = 0;
+  int cycleSize = b.cycleSize, split = b.split;
+  auto swap = [&](size_t c, uint64_t hash) {
+    const uint64_t h = hashes[c];
+    x += hash - h;
+    y += (hash ^ hash >> 29) * kMulB - (h ^ h >> 29) * kMulB;
+  };
+  if (step.kind == StepKind::WasteToColumn) {
+    for (int turn = 0; turn < step.turns; ++turn) split = Turned(split, cycleSize);
+    const uint8_t card = b.cycle[size_t(split - 1)];
+    if (goesHome(card)) return false;
+    hashTo = ColumnHash(TermsPutting(b, int(t), &card, 1), b.size[t] + 1);
+    --cycleSize;
+    --split;
+  } else {
+    const size_t c = step.from;
+    const int size = b.size[c];
+    const auto& column = b.column[c];
+    if (goesHome(column[size_t(size - 1)]) || (step.index > 0 && goesHome(column[step.index - 1u]))) return false;
+    hashTo = ColumnHash(TermsPutting(b, int(t), &column[step.index], size - step.index), b.size[t] + size - step.index);
+    swap(c, ColumnHash(TermsTaking(b, int(c), step.index), step.index));
+  }
+  swap(t, hashTo);
+  key = Key(x, y, b.found, cycleSize, split);
+  return true;
 }
 
 std::optional<std::vector<model::Move>> KlondikeSearch::Replay(const model::Position& start) const {

@@ -66,7 +66,7 @@ class KlondikeSearch {
     uint8_t cycleSize;
     uint8_t split;
     std::array<uint8_t, 4> found;  // the highest value on each suit's foundation
-    std::array<uint64_t, kColumns> hash;  // each column's ColumnHash
+    std::array<uint64_t, kColumns> terms;  // each column's TermsOf, what its ColumnHash mixes
   };
 
   enum class StepKind : uint8_t { ColumnToFoundation, ColumnToColumn, WasteToFoundation, WasteToColumn };
@@ -133,7 +133,23 @@ class KlondikeSearch {
   // A column's cards hashed: each face-up card, and for the face-down ones only their count
   // and the bottom card (a column's face-down cards never change). 0 for an empty column.
   static uint64_t ColumnHash(const Board& board, int column);
+  // ColumnHash of a column of `size` cards whose TermsOf is `terms`.
+  static uint64_t ColumnHash(uint64_t terms, int size);
+  // The sum ColumnHash mixes: a term for the face-down count and the bottom card, and one for
+  // each face-up card above the bottom at its place.
+  static uint64_t TermsOf(const Board& board, int column);
+  // TermsOf column `c` once its cards from `index` up have left it (its top card turned up).
+  static uint64_t TermsTaking(const Board& board, int c, int index);
+  // TermsOf column `t` once `count` cards from `cards` have been put on it.
+  static uint64_t TermsPutting(const Board& board, int t, const uint8_t* cards, int count);
   static Fingerprint Key(const Board& board);
+  // Key of a board whose column hashes sum to `x` (and their other map to `y`, see Key).
+  static Fingerprint Key(uint64_t x, uint64_t y, const std::array<uint8_t, 4>& found, int cycleSize, int split);
+  // Key of the child `step` makes of `board`, whose column hashes are `hashes` and their sums
+  // (see Key) `x` and `y`, without making it, into `key`; false (and nothing made) when the
+  // child may have a safe move, for which the child has to be made.
+  static bool ChildKey(const Board& board, const Step& step, const std::array<uint64_t, kColumns>& hashes,
+                       uint64_t x, uint64_t y, Fingerprint& key);
   // Key(board), where board is the position just entered: in the depth-first searches, the
   // key Expand noted of it as its parent's child.
   Fingerprint KeyOf(const Board& board);

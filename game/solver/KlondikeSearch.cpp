@@ -509,24 +509,35 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // leaves for a place only once its twin is home. Otherwise the twin leaves only once the
   // covering card has left. When the relaxed game loses both ways, every winning line fits
   // neither: the position is lost.
+  // The card that last proved a position lost is tried first (a search's neighbouring positions
+  // are often lost for the same card), and of the two ways the one where the twin waits, which
+  // loses less often: most positions that are not lost are seen so after one game.
   const uint64_t cycle = CycleCards(b);
+  uint64_t candidates = 0;
   for (int c = 0; c < kColumns; ++c) {
     const int down = b.down[size_t(c)];
     uint64_t under = 0;  // the column's cards under the one looked at
     for (int i = 0; i < b.size[size_t(c)]; ++i) {
       const uint8_t card = b.column[size_t(c)][size_t(i)];
-      const uint64_t twin = kTwinOf[card];
       const bool covers = i > down || (i < down && (kPlacesOf[card] & under) != 0);
       under |= uint64_t(1) << card;
-      if (!covers || (twin & cycle) == 0) continue;
-      const uint64_t bit = uint64_t(1) << card;
-      ++twinTried_;
-      if (RelaxedLost(b, Gate{bit, twin, 0, 0}) && RelaxedLost(b, Gate{0, 0, twin, bit})) {
-        ++twinLost_;
-        return true;
-      }
+      if (covers && (kTwinOf[card] & cycle) != 0) candidates |= uint64_t(1) << card;
     }
   }
+  const auto lostBothWays = [&](int card) {
+    const uint64_t bit = uint64_t(1) << card, twin = kTwinOf[size_t(card)];
+    ++twinTried_;
+    if (!RelaxedLost(b, Gate{0, 0, twin, bit}) || !RelaxedLost(b, Gate{bit, twin, 0, 0})) return false;
+    ++twinLost_;
+    twinLastLost_ = uint8_t(card);
+    return true;
+  };
+  if (twinLastLost_ < kDeckCards && (candidates >> twinLastLost_ & 1u) != 0) {
+    if (lostBothWays(twinLastLost_)) return true;
+    candidates &= ~(uint64_t(1) << twinLastLost_);
+  }
+  for (; candidates != 0; candidates &= candidates - 1)
+    if (lostBothWays(std::countr_zero(candidates))) return true;
   return false;
 }
 

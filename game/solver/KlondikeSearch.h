@@ -174,6 +174,7 @@ class KlondikeSearch {
   uint64_t twinLost_ = 0;   // ... and how many proved the position lost, since the last count
   uint64_t twinPause_ = 0;  // positions to ask without such tries
   bool twinAsked_ = false;  // whether any position was played both ways
+  uint8_t twinLastLost_ = 0xFF;  // the card whose tries last proved a position lost
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

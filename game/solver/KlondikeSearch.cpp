@@ -43,9 +43,12 @@ constexpr int kPromiseHome = 10;
 constexpr int kPromiseDown = 20;
 constexpr std::array<int, 2> kPromiseDeep = {2, 0};
 constexpr int kPromiseStock = 1;
-// The first quick round's states; each next one has twice as many, up to 2^kLongestRound times.
+// The first quick round's states; each next one has twice as many, for at most kQuickRounds
+// rounds. Every deal of the first thousand that a quick round wins, one of the first eight wins
+// (the longest, 128,000 states); in a lost deal, longer rounds only took about a tenth of a
+// second from the complete search.
 constexpr uint64_t kFirstRoundStates = 1'000;
-constexpr int kLongestRound = 10;
+constexpr int kQuickRounds = 8;
 
 // Move order: higher first.
 constexpr int kFoundationCard = 40;
@@ -855,12 +858,14 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   // Then quick rounds, each in a slightly shuffled order, without the moves that only
   // rearrange the table and cut off where the relaxed game proves a position lost, with a
   // share of the bounds, each round twice as long as the one before: a depth-first search
-  // that went wrong early rarely recovers, a new start often wins at once. When none wins, the complete search starts over with the rest.
+  // that went wrong early rarely recovers, a new start often wins at once. When none wins, the
+  // complete search starts over with the rest.
   const uint64_t quickStates = used + limits.maxStates / kQuickShareDen;
   const Ns quickEnd =
       deadline == Ns::max() ? deadline : Now(limits.clock) + (deadline - began) / int64_t(kQuickShareDen);
-  for (int round = 0; used + kFirstRoundStates <= quickStates && Now(limits.clock) < quickEnd; ++round) {
-    const uint64_t states = std::min(kFirstRoundStates << std::min(round, kLongestRound), quickStates - used);
+  for (int round = 0;
+       round < kQuickRounds && used + kFirstRoundStates <= quickStates && Now(limits.clock) < quickEnd; ++round) {
+    const uint64_t states = std::min(kFirstRoundStates << round, quickStates - used);
     Result quick = Search(start, *read, limits, stop, states, quickEnd, true, round);
     used += quick.states;
     bytes = std::max(bytes, quick.bytes);

@@ -68,6 +68,13 @@ constexpr uint64_t kRelaxedTrial = 4096;
 constexpr uint64_t kTwinTries = 4096;
 constexpr uint64_t kTwinRarest = 32;
 constexpr uint64_t kTwinPause = 32 * 1024;
+// CrowdedLost's tries of a pair of twins go on while at least one in kCrowdRarest of each
+// kCrowdTries proves a loss; otherwise the pair is left out of its next kCrowdPause questions.
+// In a deal, mostly one or two pairs ever prove one, but those often.
+constexpr uint64_t kCrowdTries = 1024;
+constexpr uint64_t kCrowdRarest = 32;
+constexpr uint64_t kCrowdPause = 32 * 1024;
+constexpr int kCrowdLongest = 5;
 
 // The depth-first searches keep their children's keys only this deep (2 KiB a position, beside
 // the stack's own memory); deeper, they look each child up only when they reach it. The hardest
@@ -496,6 +503,10 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   // the depth-first searches' ones are played both ways.
   if (!relaxed_ && twinAsked_) return false;
   twinAsked_ = true;
+  return TwinLost(b) || CrowdedLost(b);
+}
+
+bool KlondikeSearch::TwinLost(const Board& b) {
   if (twinPause_ > 0) {
     --twinPause_;
     return false;
@@ -541,6 +552,77 @@ bool KlondikeSearch::Hopeless(const Board& b) {
   }
   for (; candidates != 0; candidates &= candidates - 1)
     if (lostBothWays(std::countr_zero(candidates))) return true;
+  return false;
+}
+
+bool KlondikeSearch::CrowdedLost(const Board& b) {
+  // Twins (the two cards of a value and colour, not kings) share their two places. Take two
+  // that are each in the stock or waste, face down, or a column's face-up run's base: each
+  // leaves where it lies only as a whole (alone, with a run on it, or home), so the relaxed
+  // game's "left" (or "moved", for a base taking its run) notes its first move in any line, or
+  // an earlier time. Every winning line moves one of them first, say X, then Y. When Y first
+  // moves other than home, X is home or lies on one of the two places (it can be nowhere else:
+  // not a king, it never lies on an empty column), so Y takes the other one: both have been in
+  // reach by then. So the relaxed game, with Y leaving (or taking its run) only once X has
+  // left or gone home, and for a place only once X is home or both places are ready, wins
+  // every line that moves X first. Lost both ways, the position is lost.
+  ++crowdAsked_;
+  const uint64_t cycle = CycleCards(b);
+  uint64_t movable = cycle, down = 0, tops = 0;
+  std::array<uint64_t, kDeckCards> under{};  // a movable column card's cards under it
+  for (int c = 0; c < kColumns; ++c) {
+    const int size = b.size[size_t(c)];
+    if (size == 0) continue;
+    const auto& column = b.column[size_t(c)];
+    uint64_t below = 0;
+    for (int i = 0; i <= b.down[size_t(c)]; ++i) {
+      under[column[size_t(i)]] = below;
+      below |= uint64_t(1) << column[size_t(i)];
+    }
+    movable |= below;
+    down |= below & ~(uint64_t(1) << column[b.down[size_t(c)]]);
+    tops |= uint64_t(1) << column[size_t(size - 1)];
+  }
+  for (int card = 0; card < kDeckCards; ++card) {
+    const uint64_t x = uint64_t(1) << card, y = kTwinOf[size_t(card)];
+    // Each pair once, by its club or diamond; kings lie on empty columns, not on places.
+    if (y < x || Value(uint8_t(card)) == kRanks || (movable & x) == 0 || (movable & y) == 0) continue;
+    // Only where one place is ready now and the other is not, or lies under X or Y, or both
+    // are face down: in the lost deals measured, the other pairs never proved a loss, and a try
+    // costs as much as the relaxed game once or twice.
+    const uint64_t places = kPlacesOf[size_t(card)];
+    const uint64_t buried = places & (under[size_t(card)] | under[size_t(std::countr_zero(y))]);
+    const int top = std::popcount(places & tops);
+    if (!((top == 1 && (places & (cycle | down | buried)) != 0) || (buried != 0 && buried != places) ||
+          (places & down) == places))
+      continue;
+    Crowd& crowd = crowds_[size_t(card)];
+    if (crowd.pausedUntil > crowdAsked_) continue;
+    if (crowd.tried >= kCrowdTries) {
+      if (crowd.lost * kCrowdRarest < crowd.tried) {
+        crowd.pausedUntil = crowdAsked_ + (kCrowdPause << crowd.idle);
+        crowd.idle = std::min(crowd.idle + 1, kCrowdLongest);
+      } else {
+        crowd.idle = 0;
+      }
+      crowd.tried = crowd.lost = 0;
+      if (crowd.pausedUntil > crowdAsked_) continue;
+    }
+    ++crowd.tried;
+    // The way the relaxed game more often wins first: then it alone answers.
+    const Gate xFirst{0, 0, y, x, y, x}, yFirst{0, 0, x, y, x, y};
+    const bool swap = crowd.yWins > crowd.xWins;
+    if (!RelaxedLost(b, swap ? yFirst : xFirst)) {
+      ++(swap ? crowd.yWins : crowd.xWins);
+      continue;
+    }
+    if (!RelaxedLost(b, swap ? xFirst : yFirst)) {
+      ++(swap ? crowd.xWins : crowd.yWins);
+      continue;
+    }
+    ++crowd.lost;
+    return true;
+  }
   return false;
 }
 
@@ -612,24 +694,33 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
   // The rules below for one column's card as soon as it comes in reach: whether a place is
   // ready for it (or its run), and whether it leaves, for a place or its foundation, noting it
   // in reach.
+  // The cards a gate holds back now: from leaving at all, and from leaving for a place.
+  const auto shut = [&] { return ((left | moved | found) & gate.leaveKey) == 0 ? gate.leaveGate : 0; };
+  const auto placeShut = [&] { return (found & gate.placeKey) == 0 ? gate.placeGate : 0; };
+  const auto closed = [&] { return shut() | placeShut(); };
   const auto placeReady = [&](uint8_t card) {
-    return (kPlacesOf[card] & (reach | left) & ~founded) != 0 || (emptyColumn && (kKings >> card & 1u) != 0);
+    const uint64_t ready = kPlacesOf[card] & (reach | left) & ~founded;
+    if ((gate.bothGate >> card & 1u) != 0 && (found & gate.bothKey) == 0) return ready == kPlacesOf[card];
+    return ready != 0 || (emptyColumn && (kKings >> card & 1u) != 0);
   };
   const auto leaves = [&](uint8_t card) {
     const uint64_t bit = uint64_t(1) << card;
     if ((left & bit) != 0) return true;
     reach |= bit;
-    if ((gate.leaveGate & bit) != 0 && (left & gate.leaveKey) == 0) return false;
+    if ((shut() & bit) != 0) return false;
     // An ace, or the card below it home (no carry: a lane's king shifts onto the next ace).
     if (((found << 1 | kAces) & bit) != 0) {
       found |= bit;
-    } else if (((gate.placeGate & bit) != 0 && (found & gate.placeKey) == 0) || !placeReady(card)) {
+    } else if ((placeShut() & bit) != 0 || !placeReady(card)) {
       return false;
     }
     left |= bit;
     return true;
   };
-  const auto gatesOpen = [&] { return int((left & gate.leaveKey) != 0) + int((found & gate.placeKey) != 0); };
+  const auto gatesOpen = [&] {
+    return int(((left | moved | found) & gate.leaveKey) != 0) + int((found & gate.placeKey) != 0) +
+           int((found & gate.bothKey) != 0);
+  };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
     const int openBefore = gatesOpen();
@@ -651,7 +742,7 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
         const uint8_t base = column[size_t(down)];
         waitsFor[size_t(c)] = uint64_t(1) << column[size_t(j)] | uint64_t(1) << base;
         if ((moved >> base & 1u) == 0) {
-          if (!placeReady(base)) continue;  // the run still lies here
+          if ((closed() >> base & 1u) != 0 || !placeReady(base)) continue;  // the run still lies here
           moved |= uint64_t(1) << base;
         }
       }
@@ -671,8 +762,7 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
     // one to the lane clears, with every other lane left out so that no carry reaches one. The
     // cards that have left are in reach or in the cycle, so what goes home depends on neither
     // `left` nor the places: one step finds all it can until the columns are looked at again.
-    const uint64_t shut = (left & gate.leaveKey) == 0 ? gate.leaveGate : 0;
-    const uint64_t homeable = found | ((reach | cycleReach) & inPlay & ~shut);
+    const uint64_t homeable = found | ((reach | cycleReach) & inPlay & ~shut());
     const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
     found |= (even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)));
     if ((inPlay & ~found) == 0) return false;  // every card home
@@ -691,16 +781,22 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
-      const uint64_t closed =
-          ((left & gate.leaveKey) == 0 ? gate.leaveGate : 0) | ((found & gate.placeKey) == 0 ? gate.placeGate : 0);
-      left |= (reach | cycleReach) & placed & inPlay & ~closed;
+      if ((found & gate.bothKey) == 0 && gate.bothGate != 0) {
+        const uint64_t redBoth = (places >> kRanks) & (places >> (2 * kRanks)) & kLane;
+        const uint64_t blackBoth = places & (places >> (3 * kRanks)) & kLane;
+        const uint64_t placedBoth = (redBoth >> 1) | (redBoth >> 1) << (3 * kRanks) | (blackBoth >> 1) << kRanks |
+                                    (blackBoth >> 1) << (2 * kRanks);
+        placed = (placed & ~gate.bothGate) | (placedBoth & gate.bothGate);
+      }
+      const uint64_t shutNow = closed();
+      left |= (reach | cycleReach) & placed & inPlay & ~shutNow;
       if ((left & cycle) != 0 && cycleReach != cycle) {
         cycleReach = cycle;
         cycleNews = true;
         continue;
       }
       if ((left & cycle) == cycleLeft) {
-        moved |= runBases & placed;
+        moved |= runBases & placed & ~shutNow;
         break;
       }
     }

@@ -24,7 +24,8 @@ namespace solver {
 // stock split it with the waste count as one when turns lead from one to the other. A
 // position is lost at once when a relaxed game, in which a card leaves as soon as nothing
 // lies over it and a place for it is in reach, cannot win it (nor, held back either way a card
-// over one of its places and its twin in the stock or waste may leave, can win it): asked of
+// over one of its places and its twin in the stock or waste may leave, or either way two twins
+// that both need a place may move first, can win it): asked of
 // the searched position, and in the depth-first searches of every position a step reaches.
 // Moves that turn up face-down cards go first. A beam search that keeps the positions with
 // the fewest face-down cards and the most cards home tries first, then quick depth-first
@@ -118,14 +119,21 @@ class KlondikeSearch {
   static int Promise(const Board& board, int deep);
   // Whether even a relaxed game (see RelaxedLost's definition) cannot win `board`, or cannot
   // win it either way a card that covers one of its places (in a face-up run, not its base, or
-  // face-down) and its twin in the stock or waste may leave (see the definition; not in the
-  // beam, and only while such tries prove enough): then nothing can.
+  // face-down) and its twin in the stock or waste may leave, or either way two twins that leave
+  // only as a whole may move first (see TwinLost and CrowdedLost; not in the beam, and only
+  // while such tries prove enough): then nothing can.
   bool Hopeless(const Board& board);
-  // What the relaxed game holds back: `placeGate`'s cards leave for a place only once
-  // `placeKey`'s are home, and `leaveGate`'s leave only once `leaveKey`'s have left.
+  // What the relaxed game holds back: `placeGate`'s cards leave for a place (or take their run
+  // onto one) only once `placeKey`'s are home; `leaveGate`'s leave or take their run only once
+  // `leaveKey`'s have left, taken their run or gone home; `bothGate`'s leave for a place (or take
+  // their run onto one) only once `bothKey`'s are home or both their places are ready.
   struct Gate {
-    uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0;
+    uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0, bothGate = 0, bothKey = 0;
   };
+  // Whether the relaxed game loses both ways for a card over one of its places and its twin in
+  // the stock or waste, or for two twins that both need a place (see their definitions).
+  bool TwinLost(const Board& board);
+  bool CrowdedLost(const Board& board);
   // The stock's and waste's cards as a bit set (bit `card`).
   static uint64_t CycleCards(const Board& board);
   // Whether the relaxed game, held back by `gate`, cannot win `board`.
@@ -175,6 +183,15 @@ class KlondikeSearch {
   uint64_t twinPause_ = 0;  // positions to ask without such tries
   bool twinAsked_ = false;  // whether any position was played both ways
   uint8_t twinLastLost_ = 0xFF;  // the card whose tries last proved a position lost
+  // CrowdedLost's tries of each pair of twins (by its club or diamond) since the last count, how
+  // many proved the position lost, and until which of its questions the pair is left out.
+  struct Crowd {
+    uint64_t tried = 0, lost = 0, pausedUntil = 0;
+    uint64_t xWins = 0, yWins = 0;  // how often the relaxed game won with X (the club or diamond) or Y first
+    int idle = 0;                   // how many counts in a row proved too few: each doubles the pause
+  };
+  std::array<Crowd, model::kSuits * model::kRanks> crowds_{};
+  uint64_t crowdAsked_ = 0;  // how often CrowdedLost was asked
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

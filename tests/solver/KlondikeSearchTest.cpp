@@ -161,6 +161,11 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // the search. The same for a face-down card over one of its places: in deal 321, 5H lies on
 // 6S, over 7H, 4S and 2H, so 5H goes onto 6C, which then lies on 7D until it goes home (after
 // 3C, under 6S), and 6S has no place left; with 5C there instead, nothing needs 6C first.
+// Twins that both need a place: in deal 901, JC lies face down over QH (and 2C and TS), so it
+// cannot go home first and has only QD, in the stock; JS, on top of column 7 over 2S, cannot
+// go home first either. Whichever moves first, the other then has one place at most: the
+// relaxed game loses both ways. With 5D there instead of JC (and JC at the stock's bottom), the
+// deal is won.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -180,6 +185,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string deal321 = "9C;Jc TH;Kh 8s TC;3d 2c 8h 8C;Qc Ts Td 4c AD;3s 3h Js 9s 4d 2D;9d 4s 7h 3c 2h 6s ";
   const std::string stock321 = "7d 7s 2s Qh 7c 5s Qs As Jh 6h Jd 5d Kd Ah Ks 6d ";
   const std::string stock321Top = " Kc 8d Qd Ac 6c 9h 4h";
+  const std::string deal901 = "TC;td 3C;3h 9c 7C;7d 5c 2h AC;kd 4d as ah 4S;2c 8s qh ts ";
+  const std::string deal901Rest = " 8D;6c th 2s qs qc 4h JS;";
+  const std::string stock901 = " jd 8h 9h 8c 5s kc 3d 9d 3s 9s jh ks 6s 6d 4c 7h ad 5h 7s kh 6h qd 2d;;;;;";
   struct Case {
     const char* name;
     std::string position;
@@ -207,6 +215,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"a face-down six of spades over 7H, and 6C in the stock", deal321 + "5H;" + stock321 + "5c" + stock321Top, true},
       {"5C over the six of spades instead of 5H", deal321 + "5C;" + stock321 + "5h" + stock321Top, false},
       {"the nine of spades face-down instead", dealt + "9d 9s 2c TH 9C 8H 7S;Ah Tc Jh;KD JC" + waste.substr(5), false},
+      {"JC face down over QH, JS over 2S", deal901 + "jc" + deal901Rest + "5d" + stock901, true},
+      {"5D over QH instead of JC", deal901 + "5d" + deal901Rest + "jc" + stock901, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

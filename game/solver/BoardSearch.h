@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,10 +65,10 @@ inline constexpr size_t kFirstFrames = 256;
 // The bookkeeping every depth-first search over a game's own board shares: the table's and the
 // stack's shares of the memory bound (Books empties the table, the stack and the line), and the
 // answer with the states and the bytes the search took. Run uses it, and so does a game's
-// search with a loop of its own.
-template <class Frame, class Step>
+// search with a loop of its own. `Table` has TranspositionTable's Reset, Add, Size and Bytes.
+template <class Frame, class Step, class Table = TranspositionTable>
 struct Books {
-  Books(TranspositionTable& table, std::vector<Frame>& frames, std::vector<Step>& steps, const Limits& limits)
+  Books(Table& table, std::vector<Frame>& frames, std::vector<Step>& steps, const Limits& limits)
       : seen(table), stack(frames), line(steps),
         stackBound(limits.maxBytes - limits.maxBytes / kTableShareDen * kTableShareNum) {
     seen.Reset(limits.maxBytes - stackBound);
@@ -104,7 +105,7 @@ struct Books {
     return std::nullopt;
   }
 
-  TranspositionTable& seen;
+  Table& seen;
   std::vector<Frame>& stack;
   std::vector<Step>& line;
   const size_t stackBound;
@@ -113,7 +114,7 @@ struct Books {
 
 // One depth-first search over a game's own board. `Game` (which befriends this) has:
 //   Board, Step, and Frame = board_search::Frame<Board, Step, kMaxSteps>;
-//   seen_ (a TranspositionTable), stack_ (a std::vector<Frame>), line_ (a std::vector<Step>,
+//   seen_ (a TranspositionTable, or a table with its Reset, Add, Size and Bytes), stack_ (a std::vector<Frame>), line_ (a std::vector<Step>,
 //     the steps from the start to the top frame's board, safe moves included);
 //   MakeSafeMoves(Board&), which makes every safe move, adding each to line_;
 //   Won(const Board&), KeyOf(const Board&) -> Fingerprint, Make(Board&, const Step&);
@@ -131,7 +132,8 @@ struct BoardSearch {
     using Board = typename Game::Board;
     using Step = typename Game::Step;
     using Frame = typename Game::Frame;
-    Books<Frame, Step> books(game.seen_, game.stack_, game.line_, limits);
+    Books<Frame, Step, std::remove_reference_t<decltype(game.seen_)>> books(game.seen_, game.stack_, game.line_,
+                                                                            limits);
     auto& seen = books.seen;
     auto& stack = books.stack;
     auto& line = books.line;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardSearch.h"
+#include "CompactTable.h"
 #include "Position.h"
 #include "Rules.h"
 #include "Solver.h"
@@ -165,7 +166,7 @@ class KlondikeSearch {
   std::optional<std::vector<model::Move>> Replay(const model::Position& start) const;
 
   const model::Rules& rules_;
-  TranspositionTable seen_;
+  CompactTable seen_;
   std::vector<Frame> stack_;
   std::vector<Step> line_;
   bool narrow_ = false;

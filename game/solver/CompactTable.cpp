@@ -1,0 +1,94 @@
+#include "CompactTable.h"
+
+#include <algorithm>
+#include <new>
+
+namespace solver {
+
+void CompactTable::Reset(size_t maxBytes) {
+  maxBytes_ = maxBytes;
+  count_ = 0;
+  bits_ = kFirstBits;
+  if (slots_.size() != kFirstSlots) {
+    std::vector<uint64_t>().swap(slots_);
+    slots_.resize(kFirstSlots);
+  } else {
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+}
+
+uint64_t CompactTable::Kept(const Fingerprint& key) {
+  // The 128 bits a then b, from bit kFirstBits on.
+  const uint64_t kept = (key.a << kFirstBits | key.b >> (64 - kFirstBits)) & ~kShiftMask;
+  return kept != 0 ? kept : kShiftMask + 1;
+}
+
+CompactTable::Placed CompactTable::Place(std::vector<uint64_t>& slots, uint64_t kept, size_t start) {
+  const size_t mask = slots.size() - 1;
+  for (uint64_t shift = 0; shift <= kShiftMask; ++shift) {
+    uint64_t& slot = slots[(start + shift) & mask];
+    if (slot == 0) {
+      slot = kept | shift;
+      return Placed::New;
+    }
+    if (slot == (kept | shift)) return Placed::Present;
+  }
+  return Placed::TooFar;
+}
+
+bool CompactTable::Grow() {
+  const size_t maxSlots = maxBytes_ / sizeof(uint64_t);
+  const size_t wanted = slots_.size() * 2;
+  if (wanted > maxSlots || bits_ - kFirstBits >= kKeptBits) return false;
+  std::vector<uint64_t> bigger;
+  try {
+    bigger.resize(wanted);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const size_t mask = slots_.size() - 1;
+  // The bit a doubling adds to a start: the first kept one not yet in it.
+  const int next = 63 - (bits_ - kFirstBits);
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const uint64_t slot = slots_[i];
+    if (slot == 0) continue;
+    const size_t start = (i - (slot & kShiftMask)) & mask;
+    if (Place(bigger, slot & ~kShiftMask, start << 1 | size_t(slot >> next & 1)) == Placed::TooFar) return false;
+  }
+  slots_.swap(bigger);
+  ++bits_;
+  return true;
+}
+
+void CompactTable::Prefetch(const Fingerprint& key) const { __builtin_prefetch(&slots_[StartOf(key)]); }
+
+bool CompactTable::Contains(const Fingerprint& key) const {
+  const uint64_t kept = Kept(key);
+  const size_t start = StartOf(key), mask = slots_.size() - 1;
+  for (uint64_t shift = 0; shift <= kShiftMask; ++shift) {
+    const uint64_t slot = slots_[(start + shift) & mask];
+    if (slot == 0) return false;
+    if (slot == (kept | shift)) return true;
+  }
+  return false;  // nothing lies further from its start
+}
+
+CompactTable::Added CompactTable::Add(const Fingerprint& key) {
+  if ((count_ + 1) * kGrowDen > slots_.size() * kGrowNum && !Grow() &&
+      (count_ + 1) * kFullDen > slots_.size() * kFullNum) {
+    // Full: only a lookup.
+    return Contains(key) ? Added::Present : Added::Full;
+  }
+  switch (Place(slots_, Kept(key), StartOf(key))) {
+    case Placed::New:
+      ++count_;
+      return Added::New;
+    case Placed::Present:
+      return Added::Present;
+    case Placed::TooFar:
+      break;
+  }
+  return Added::Full;
+}
+
+}  // namespace solver

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "CompactTable.h"
+
+namespace {
+
+using solver::CompactTable;
+using solver::Fingerprint;
+using Added = CompactTable::Added;
+
+Fingerprint Key(uint64_t i) { return {i * 0x9E3779B97F4A7C15ull + 1, i * 0xC2B2AE3D27D4EB4Full}; }
+
+TEST(CompactTable, AddsOnceAndGrowsWithinItsBound) {
+  CompactTable table;
+  const size_t bound = size_t(1) << 20;  // 131,072 slots
+  table.Reset(bound);
+  EXPECT_EQ(table.Add(Key(1)), Added::New);
+  EXPECT_EQ(table.Add(Key(1)), Added::Present);
+  EXPECT_TRUE(table.Contains(Key(1)));
+  EXPECT_FALSE(table.Contains(Key(2)));
+  uint64_t i = 2;
+  while (table.Add(Key(i)) == Added::New) ++i;
+  EXPECT_GT(table.Size(), 110'000u);  // filled to 9/10 before refusing
+  EXPECT_LE(table.Bytes(), bound);
+  // Full: what is there is still found, what is not is refused.
+  EXPECT_EQ(table.Add(Key(7)), Added::Present);
+  EXPECT_EQ(table.Add(Key(i + 1)), Added::Full);
+  for (uint64_t k = 1; k < i; ++k) ASSERT_EQ(table.Add(Key(k)), Added::Present) << k;
+  EXPECT_TRUE(table.Contains(Key(i - 1)));
+  EXPECT_FALSE(table.Contains(Key(i + 1)));
+  table.Reset(bound);
+  EXPECT_EQ(table.Size(), 0u);
+  EXPECT_FALSE(table.Contains(Key(1)));
+  EXPECT_EQ(table.Add(Key(1)), Added::New);
+}
+
+// A slot keeps only some of a fingerprint's bits, the rest lie in where it is: fingerprints that
+// differ in one bit anywhere among their first 68 are told apart, before and after the table
+// grows (each doubling moves one kept bit into the slot's place), also where a lookup of one
+// passes the other's slot.
+TEST(CompactTable, TellsApartFingerprintsThatDifferInOneOfTheirFirstBits) {
+  // In the smallest table, the filler takes the slot just before the one base's lookup starts
+  // from, where the lookup of base with its twelfth bit flipped starts.
+  const Fingerprint base{0x0134567890ABCDEFull, 0xFEDCBA9876543210ull};
+  const Fingerprint filler{0x0120000000000001ull, 1};
+  struct Case {
+    const char* name;
+    Fingerprint other;
+  };
+  const Case cases[] = {
+      {"the first bit (where the smallest table looks)", {base.a ^ uint64_t(1) << 63, base.b}},
+      {"the twelfth, the last the smallest table's place holds", {base.a ^ uint64_t(1) << 52, base.b}},
+      {"the thirteenth, the first a doubling moves into the place", {base.a ^ uint64_t(1) << 51, base.b}},
+      {"the last of the first half", {base.a ^ 1u, base.b}},
+      {"the 68th", {base.a, base.b ^ uint64_t(1) << 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompactTable table;
+    table.Reset(size_t(1) << 24);
+    ASSERT_EQ(table.Add(filler), Added::New);
+    ASSERT_EQ(table.Add(base), Added::New);
+    EXPECT_FALSE(table.Contains(c.other));
+    // Enough others to double the table several times.
+    for (uint64_t i = 1; i <= 100'000; ++i) ASSERT_NE(table.Add(Key(i)), Added::Full);
+    EXPECT_TRUE(table.Contains(base));
+    EXPECT_FALSE(table.Contains(c.other));
+    EXPECT_EQ(table.Add(c.other), Added::New);
+    EXPECT_EQ(table.Add(base), Added::Present);
+  }
+}
+
+}  // namespace

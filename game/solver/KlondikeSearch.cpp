@@ -461,8 +461,8 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       if (shuffle_ % kShuffleOneIn == 0) std::swap(steps[size_t(i)], steps[size_t(i + 1)]);
     }
   }
-  // The children's keys, after their safe moves (a child is made only when it may have one:
-  // else its key follows from its parent's column hashes and the one or two it changes), and
+  // The children's keys, after their safe moves (a child is made only when it has one:
+  // else its key follows from its parent's column hashes, the one or two it changes and the foundations), and
   // their table slots fetched all at once; then the ones already in the table are left out (the
   // search would only find them there: the table never forgets), and the others' keys kept for
   // KeyOf.
@@ -842,35 +842,57 @@ Fingerprint KlondikeSearch::Key(uint64_t x, uint64_t y, const std::array<uint8_t
 
 bool KlondikeSearch::ChildKey(const Board& b, const Step& step, const std::array<uint64_t, kColumns>& hashes,
                               uint64_t x, uint64_t y, Fingerprint& key) {
-  // A step home may make others safe; a step onto a column only when a top card it changed
-  // goes home next (see MayMakeSafeMoves).
-  if (step.kind == StepKind::ColumnToFoundation || step.kind == StepKind::WasteToFoundation) return false;
-  auto goesHome = [&](uint8_t card) { return Value(card) == b.found[size_t(SuitOf(card))] + 1; };
-  const size_t t = step.to;
-  uint64_t hashTo = 0;
+  std::array<uint8_t, 4> found = b.found;
   int cycleSize = b.cycleSize, split = b.split;
+  // The columns the step changes (kColumns: none) and their new top cards (kNoCard: none).
+  size_t from = kColumns, to = kColumns;
+  uint8_t fromTop = kNoCard, toTop = kNoCard;
   auto swap = [&](size_t c, uint64_t hash) {
     const uint64_t h = hashes[c];
     x += hash - h;
     y += (hash ^ hash >> 29) * kMulB - (h ^ h >> 29) * kMulB;
   };
-  if (step.kind == StepKind::WasteToColumn) {
+  if (step.kind == StepKind::WasteToFoundation || step.kind == StepKind::WasteToColumn) {
     for (int turn = 0; turn < step.turns; ++turn) split = Turned(split, cycleSize);
     const uint8_t card = b.cycle[size_t(split - 1)];
-    if (goesHome(card)) return false;
-    hashTo = ColumnHash(TermsPutting(b, int(t), &card, 1), b.size[t] + 1);
     --cycleSize;
     --split;
+    if (step.kind == StepKind::WasteToFoundation) {
+      ++found[size_t(SuitOf(card))];
+    } else {
+      to = step.to;
+      toTop = card;
+      swap(to, ColumnHash(TermsPutting(b, int(to), &card, 1), b.size[to] + 1));
+    }
   } else {
-    const size_t c = step.from;
-    const int size = b.size[c];
-    const auto& column = b.column[c];
-    if (goesHome(column[size_t(size - 1)]) || (step.index > 0 && goesHome(column[step.index - 1u]))) return false;
-    hashTo = ColumnHash(TermsPutting(b, int(t), &column[step.index], size - step.index), b.size[t] + size - step.index);
-    swap(c, ColumnHash(TermsTaking(b, int(c), step.index), step.index));
+    from = step.from;
+    const int size = b.size[from];
+    const auto& column = b.column[from];
+    if (step.index > 0) fromTop = column[step.index - 1u];
+    if (step.kind == StepKind::ColumnToFoundation) {
+      ++found[size_t(SuitOf(column[size_t(size - 1)]))];
+    } else {
+      to = step.to;
+      toTop = column[size_t(size - 1)];
+      swap(to, ColumnHash(TermsPutting(b, int(to), &column[step.index], size - step.index),
+                          b.size[to] + size - step.index));
+    }
+    swap(from, ColumnHash(TermsTaking(b, int(from), step.index), step.index));
   }
-  swap(t, hashTo);
-  key = Key(x, y, b.found, cycleSize, split);
+  // Whether the child has a safe move: it is then made. Its parent had none left: with the
+  // foundations as they were, only a top card the step changed can have one; after a card
+  // went home, any top card.
+  const std::array<int, 4> heights = {found[0], found[1], found[2], found[3]};
+  auto safe = [&](uint8_t card) {
+    return card != kNoCard && Value(card) == found[size_t(SuitOf(card))] + 1 &&
+           SafeToFound(Value(card), SuitOf(card), heights);
+  };
+  if (safe(fromTop) || safe(toTop)) return false;
+  if (found != b.found) {
+    for (size_t c = 0; c < size_t(kColumns); ++c)
+      if (c != from && b.size[c] > 0 && safe(b.column[c][b.size[c] - 1u])) return false;
+  }
+  key = Key(x, y, found, cycleSize, split);
   return true;
 }
 

@@ -154,9 +154,9 @@ class KlondikeSearch {
   static Fingerprint Key(const Board& board);
   // Key of a board whose column hashes sum to `x` (and their other map to `y`, see Key).
   static Fingerprint Key(uint64_t x, uint64_t y, const std::array<uint8_t, 4>& found, int cycleSize, int split);
-  // Key of the child `step` makes of `board`, whose column hashes are `hashes` and their sums
-  // (see Key) `x` and `y`, without making it, into `key`; false (and nothing made) when the
-  // child may have a safe move, for which the child has to be made.
+  // Key of the child `step` makes of `board` (which has no safe move left), whose column hashes
+  // are `hashes` and their sums (see Key) `x` and `y`, without making it, into `key`; false
+  // when the child has a safe move, for which it has to be made.
   static bool ChildKey(const Board& board, const Step& step, const std::array<uint64_t, kColumns>& hashes,
                        uint64_t x, uint64_t y, Fingerprint& key);
   // Key(board), where board is the position just entered: in the depth-first searches, the

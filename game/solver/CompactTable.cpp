@@ -24,16 +24,28 @@ uint64_t CompactTable::Kept(const Fingerprint& key) {
 }
 
 CompactTable::Placed CompactTable::Place(std::vector<uint64_t>& slots, uint64_t kept, size_t start) {
+  // Slots kept in the order of their starts ("Robin Hood"): a fingerprint takes the first slot
+  // whose own lies nearer its start, and the ones from there to the next empty slot move on by
+  // one. The distances stay short, and a lookup ends where it meets one nearer its start.
   const size_t mask = slots.size() - 1;
-  for (uint64_t shift = 0; shift <= kShiftMask; ++shift) {
-    uint64_t& slot = slots[(start + shift) & mask];
+  uint64_t shift = 0;
+  size_t i = start;
+  for (;; ++shift, i = (i + 1) & mask) {
+    if (shift > kShiftMask) return Placed::TooFar;
+    const uint64_t slot = slots[i];
     if (slot == 0) {
-      slot = kept | shift;
+      slots[i] = kept | shift;
       return Placed::New;
     }
     if (slot == (kept | shift)) return Placed::Present;
+    if ((slot & kShiftMask) < shift) break;
   }
-  return Placed::TooFar;
+  size_t empty = i;
+  for (; slots[empty] != 0; empty = (empty + 1) & mask)
+    if ((slots[empty] & kShiftMask) == kShiftMask) return Placed::TooFar;  // it could move no further
+  for (size_t j = empty; j != i; j = (j - 1) & mask) slots[j] = slots[(j - 1) & mask] + 1;
+  slots[i] = kept | shift;
+  return Placed::New;
 }
 
 bool CompactTable::Grow() {
@@ -67,7 +79,7 @@ bool CompactTable::Contains(const Fingerprint& key) const {
   const size_t start = StartOf(key), mask = slots_.size() - 1;
   for (uint64_t shift = 0; shift <= kShiftMask; ++shift) {
     const uint64_t slot = slots_[(start + shift) & mask];
-    if (slot == 0) return false;
+    if (slot == 0 || (slot & kShiftMask) < shift) return false;
     if (slot == (kept | shift)) return true;
   }
   return false;  // nothing lies further from its start
@@ -79,7 +91,11 @@ CompactTable::Added CompactTable::Add(const Fingerprint& key) {
     // Full: only a lookup.
     return Contains(key) ? Added::Present : Added::Full;
   }
-  switch (Place(slots_, Kept(key), StartOf(key))) {
+  Placed placed = Place(slots_, Kept(key), StartOf(key));
+  // Far from a start only where many starts crowd (below 3/4 full, a table of 2^24 slots has
+  // none beyond a few dozen): a doubling spreads them.
+  while (placed == Placed::TooFar && Grow()) placed = Place(slots_, Kept(key), StartOf(key));
+  switch (placed) {
     case Placed::New:
       ++count_;
       return Added::New;

@@ -22,7 +22,8 @@ class CompactTable {
   // Empties the table and bounds it to `maxBytes` (at least one small block is always held).
   void Reset(size_t maxBytes);
   // Adds `key`: New when it was not there, Present when it was, Full when the bound leaves no
-  // room for it (the table is unchanged).
+  // room for it (the table is unchanged): near the bound, also when every slot within reach of
+  // where its lookup starts is taken.
   Added Add(const Fingerprint& key);
   // Asks the processor to fetch the slot where a lookup of `key` starts. Changes nothing.
   void Prefetch(const Fingerprint& key) const;

@@ -70,4 +70,26 @@ TEST(CompactTable, TellsApartFingerprintsThatDifferInOneOfTheirFirstBits) {
   }
 }
 
+// Fingerprints whose lookups all start at one slot of the smallest table (they differ in the
+// bits right after): as many as a slot's distance from it can tell find a slot there, one more
+// is refused where the bound leaves no room to grow, and else spread by doubling the table.
+TEST(CompactTable, PlacesACrowdAtOneSlot) {
+  auto crowd = [](uint64_t i) { return Fingerprint{0xABC0000000000000ull | i << 43, i}; };
+  constexpr uint64_t kReach = 256;  // the slot itself and the next 255
+  constexpr uint64_t kCrowd = 400;
+  CompactTable table;
+  table.Reset(4096 * sizeof(uint64_t));
+  for (uint64_t i = 0; i < kReach; ++i) ASSERT_EQ(table.Add(crowd(i)), Added::New) << i;
+  EXPECT_EQ(table.Add(crowd(kReach)), Added::Full);
+  EXPECT_FALSE(table.Contains(crowd(kReach)));
+  EXPECT_EQ(table.Add(crowd(kReach - 1)), Added::Present);
+
+  table.Reset(size_t(1) << 24);
+  for (uint64_t i = 0; i < kCrowd; ++i) ASSERT_EQ(table.Add(crowd(i)), Added::New) << i;
+  EXPECT_GT(table.Bytes(), 4096 * sizeof(uint64_t));
+  for (uint64_t i = 1; i <= 100'000; ++i) ASSERT_EQ(table.Add(Key(i)), Added::New) << i;
+  for (uint64_t i = 0; i < kCrowd; ++i) ASSERT_TRUE(table.Contains(crowd(i))) << i;
+  EXPECT_EQ(table.Size(), kCrowd + 100'000);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "KlondikeSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "KlondikeRules.h"
 
@@ -937,13 +939,48 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
                              const std::function<Bound()>& stop) {
   const std::optional<Board> read = Read(start);
   if (!read) return {};
-  const Ns began = Now(limits.clock);
-  const Ns deadline = limits.maxTime.count() > 0 ? began + Ns(limits.maxTime) : Ns::max();
   if (Hopeless(*read)) {
     Result lost;
     lost.verdict = Verdict::Lost;
     return lost;
   }
+  if (limits.threads < 2) return Rounds(start, *read, limits, stop, false);
+  // Two threads, each within the state and time bounds and with half the memory: the complete
+  // search from the start on a second one, the beams and quick rounds here, and the first
+  // answer ends both.
+  Limits each = limits;
+  each.maxBytes = limits.maxBytes / 2;
+  std::atomic<bool> answered{false};
+  const std::function<Bound()> stopEither = [&] {
+    return answered.load(std::memory_order_relaxed) ? Bound::Cancelled : stop();
+  };
+  Result complete;
+  Result rounds;
+  {
+    std::jthread other([&] {
+      KlondikeSearch search(rules_);
+      const Ns began = Now(each.clock);
+      const Ns deadline = each.maxTime.count() > 0 ? began + Ns(each.maxTime) : Ns::max();
+      complete = search.Search(start, *read, each, stopEither, each.maxStates, deadline, false, 0);
+      if (complete.verdict != Verdict::Unknown) answered = true;
+    });
+    rounds = Rounds(start, *read, each, stopEither, true);
+    if (rounds.verdict != Verdict::Unknown) answered = true;
+  }
+  Result& answer = rounds.verdict != Verdict::Unknown || complete.verdict == Verdict::Unknown ? rounds : complete;
+  Result& other = &answer == &rounds ? complete : rounds;
+  answer.states += other.states;
+  answer.bytes += other.bytes;
+  // Both unknown: the complete search's bound is the one that kept the answer open.
+  if (answer.verdict == Verdict::Unknown && complete.bound != Bound::None) answer.bound = complete.bound;
+  return std::move(answer);
+}
+
+Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, const Limits& limits,
+                              const std::function<Bound()>& stop, bool paired) {
+  const std::optional<Board> read = board;
+  const Ns began = Now(limits.clock);
+  const Ns deadline = limits.maxTime.count() > 0 ? began + Ns(limits.maxTime) : Ns::max();
   // A beam first, on a share of the bounds, wider each time it dies out, twice at each width
   // (see kPromiseDeep): most deals that the searches below find hard to win, it wins at once.
   const uint64_t beamStates = limits.maxStates / kBeamShareDen;
@@ -994,6 +1031,28 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
       return quick;
     }
     if (quick.verdict == Verdict::Lost) break;  // every narrowed line tried: the others are the same
+  }
+  if (paired) {
+    // The complete search runs beside: beams wider still, until one wins or a bound ends them.
+    Result wide;
+    for (size_t width = kWidestBeam * kBeamGrowth; Now(limits.clock) < deadline && used < limits.maxStates;
+         width *= kBeamGrowth) {
+      for (const int deep : kPromiseDeep) {
+        wide = Beam(start, *read, limits, stop, width, deep, limits.maxStates - used, deadline);
+        used += wide.states;
+        bytes = std::max(bytes, wide.bytes);
+        if (wide.verdict == Verdict::Won || (wide.bound != Bound::None && wide.bound != Bound::Memory)) {
+          wide.states = used;
+          wide.bytes = bytes;
+          return wide;
+        }
+        if (wide.bound == Bound::Memory) break;
+      }
+      if (wide.bound == Bound::Memory) break;
+    }
+    wide.states = used;
+    wide.bytes = bytes;
+    return wide;
   }
   Result full = Search(start, *read, limits, stop, limits.maxStates - std::min(limits.maxStates, used), deadline,
                        false, 0);

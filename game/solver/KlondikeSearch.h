@@ -86,6 +86,11 @@ class KlondikeSearch {
   using Frame = board_search::Frame<Board, Step, kMaxSteps>;
 
   static std::optional<Board> Read(const model::Position& position);
+  // The beams, the quick rounds and the complete search in turn, from `board` (read from
+  // `start`) within `limits`; or, `paired` (another thread runs the complete search), wider
+  // beams in its place until a bound.
+  Result Rounds(const model::Position& start, const Board& board, const Limits& limits,
+                const std::function<Bound()>& stop, bool paired);
   static bool Won(const Board& board);
   // Makes every safe move to the foundations, adding each to line_; notes first whether Expand
   // is to ask the relaxed game of `board` (in a depth-first search, after a step).

@@ -41,6 +41,11 @@ struct Limits {
   // the solving thread (measurements on a busy machine: what a deal costs on an idle core).
   enum class Clock : uint8_t { Wall, Thread };
   Clock clock = Clock::Wall;
+  // The threads one search may use. Given two, Klondike's runs its complete search on a second
+  // thread beside its beams and quick rounds, each thread within maxStates and maxTime (with
+  // Clock::Thread, each counts its own processor time) and half of maxBytes; the other games
+  // use one.
+  int threads = 1;
 };
 
 // The time on `clock`, from an arbitrary start.

@@ -246,4 +246,41 @@ TEST(KlondikeSearch, WinsHardDealsWithFewPositions) {
   }
 }
 
+// With two threads, the complete search beside the beams and quick rounds: the same verdicts
+// as with one (a win by lines the rules accept, a loss only the complete search proves), each
+// thread within the state bound, and a stop from the caller ends both.
+TEST(KlondikeSearch, SearchesWithTwoThreads) {
+  struct Case {
+    uint32_t deal;
+    uint64_t maxStates;
+    bool cancel;
+    Verdict verdict;
+    solver::Bound bound;
+  };
+  const Case cases[] = {
+      {1, 1'000'000, false, Verdict::Won, solver::Bound::None},
+      {18, 1'000'000, false, Verdict::Lost, solver::Bound::None},  // the beams die out first
+      {18, 2'000, false, Verdict::Unknown, solver::Bound::States},
+      {18, 1'000'000, true, Verdict::Unknown, solver::Bound::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "deal " << c.deal << ", " << c.maxStates << " states"
+                                    << (c.cancel ? ", stopped" : ""));
+    const Position start = Klondike().Deal(c.deal, 0);
+    solver::Limits limits;
+    limits.maxStates = c.maxStates;
+    limits.threads = 2;
+    solver::KlondikeSearch search(Klondike());
+    const solver::Result r = search.Solve(start, limits, [&] {
+      return c.cancel ? solver::Bound::Cancelled : solver::Bound::None;
+    });
+    EXPECT_EQ(r.verdict, c.verdict);
+    EXPECT_EQ(r.bound, c.bound);
+    EXPECT_LE(r.states, 2 * c.maxStates);
+    if (c.verdict == Verdict::Won) {
+      EXPECT_TRUE(solver_test::WinsByTheRules(Klondike(), start, r.moves));
+    }
+  }
+}
+
 }  // namespace

@@ -30,8 +30,8 @@ constexpr uint64_t kMaxDeals = 100'000'000;
 
 const char kUsage[] =
     "usage: zelsolve --game NAME --deals A-B [--level L] [--max-states N] [--max-ms N]\n"
-    "                [--max-mib N] [--threads N] [--verify] [--show N] [--seeded] [--quiet]\n"
-    "                [--cpu] [--hint]\n"
+    "                [--max-mib N] [--threads N] [--search-threads N] [--verify] [--show N]\n"
+    "                [--seeded] [--quiet] [--cpu] [--hint]\n"
     "games:";
 
 struct Options {
@@ -51,15 +51,17 @@ struct Options {
 struct DealResult {
   solver::Result result;
   double ms = 0;
-  double cpuMs = 0;  // the solving thread's processor time: what the deal costs on an idle core
+  // The processor time of the deal's search: of the solving thread, and of the search's own
+  // second thread when it has one and deals are solved one at a time.
+  double cpuMs = 0;
   std::string fault;  // what --verify found wrong; empty when the line replays
   std::string hint;   // --hint: the hint's text, empty when there is none
   bool done = false;
 };
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -156,6 +158,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--threads") {
       if (!ParseNumber(std::string_view(v), o.threads) || o.threads < 1 || o.threads > kMaxThreads)
         return Usage("--threads takes 1 .. 64");
+    } else if (arg == "--search-threads") {
+      if (!ParseNumber(std::string_view(v), o.limits.threads) || o.limits.threads < 1 || o.limits.threads > 2)
+        return Usage("--search-threads takes 1 or 2");
     } else if (arg == "--show") {
       uint32_t n = 0;
       if (!ParseNumber(std::string_view(v), n)) return Usage("--show takes a deal number");
@@ -193,12 +198,15 @@ int main(int argc, char** argv) {
   std::condition_variable ready;
   std::atomic<size_t> nextDeal{0};
 
+  // One deal at a time, the process's processor time is the deal's, its search's second thread
+  // included.
+  const clockid_t cpuClock = o.threads == 1 ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
   auto work = [&] {
     solver::Solver solver(rules, o.limits);
     for (size_t k; (k = nextDeal.fetch_add(1)) < count;) {
       const model::Position start = DealOf(o, o.first + uint32_t(k));
       const auto began = std::chrono::steady_clock::now();
-      const double cpuBegan = ThreadCpuMs();
+      const double cpuBegan = CpuMs(cpuClock);
       DealResult r;
       if (o.hint) {
         const std::optional<model::Move> hint = solver.Hint(start);
@@ -210,7 +218,7 @@ int main(int argc, char** argv) {
         r.result = solver.Solve(start);
       }
       r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-      r.cpuMs = ThreadCpuMs() - cpuBegan;
+      r.cpuMs = CpuMs(cpuClock) - cpuBegan;
       if (o.verify && r.result.verdict == solver::Verdict::Won) r.fault = Replay(rules, start, r.result.moves);
       r.done = true;
       std::lock_guard lock(mutex);

@@ -1147,12 +1147,20 @@ Result KlondikeSearch::Beam(const model::Position& start, const Board& root, con
   auto keepBest = [&] {
     order.resize(next.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const auto better = [&](uint32_t a, uint32_t b) {
       return next[a].score != next[b].score ? next[a].score > next[b].score : a < b;
-    });
+    };
+    // Sorted only as far as it is walked, a width at a time: most of it never is.
+    size_t sorted = 0;
     keep.assign(next.size(), 0);
     size_t kept = 0;
     for (size_t i = 0; i < order.size() && kept < width; ++i) {
+      if (i == sorted) {
+        const auto from = order.begin() + ptrdiff_t(sorted);
+        sorted = std::min(order.size(), sorted + width);
+        std::nth_element(from, order.begin() + ptrdiff_t(sorted - 1), order.end(), better);
+        std::sort(from, order.begin() + ptrdiff_t(sorted), better);
+      }
       Entry& entry = next[order[i]];
       if (!entry.checked) {
         entry.checked = true;

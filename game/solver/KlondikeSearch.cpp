@@ -223,8 +223,7 @@ int KlondikeSearch::Turned(int split, int cycleSize) {
 void KlondikeSearch::Make(Board& b, const Step& step) {
   uint8_t card = kNoCard;
   if (step.kind == StepKind::WasteToFoundation || step.kind == StepKind::WasteToColumn) {
-    int split = b.split;
-    for (int t = 0; t < step.turns; ++t) split = Turned(split, b.cycleSize);
+    const int split = step.from;
     card = b.cycle[size_t(split - 1)];
     std::memmove(&b.cycle[size_t(split - 1)], &b.cycle[size_t(split)], size_t(b.cycleSize - split));
     --b.cycleSize;
@@ -394,8 +393,10 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
     if (tsize == 0) continue;
     const uint8_t top = b.column[size_t(t)][size_t(tsize - 1)];
     if (Value(top) == model::kAce) continue;
-    for (int suit = 0; suit < model::kSuits; ++suit) {
-      if (Red(suit) == Red(SuitOf(top))) continue;
+    // The cards one lower of the other colour's two suits (clubs and spades, or diamonds and
+    // hearts: the first and the last, or the middle two).
+    const int first = Red(SuitOf(top)) ? model::kClubs : model::kDiamonds;
+    for (const int suit : {first, Partner(first)}) {
       const size_t card = size_t(suit * kRanks + Value(top) - 2);
       fitColumn[card][fitting[card]++] = uint8_t(t);
     }
@@ -432,13 +433,14 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       passed[size_t(split)] = true;
       if (split > 0) {
         const uint8_t card = b.cycle[size_t(split - 1)];
-        if (goesHome(card)) add({StepKind::WasteToFoundation, 0, 0, 0, uint8_t(turns)}, kFoundationCard);
+        const uint8_t from = uint8_t(split);
+        if (goesHome(card)) add({StepKind::WasteToFoundation, from, 0, 0, uint8_t(turns)}, kFoundationCard);
         for (int f = 0; f < fitting[card]; ++f) {
           const int t = fitColumn[card][size_t(f)];
-          add({StepKind::WasteToColumn, 0, 0, uint8_t(t), uint8_t(turns)}, 0);
+          add({StepKind::WasteToColumn, from, 0, uint8_t(t), uint8_t(turns)}, 0);
         }
         if (Value(card) == model::kKing && firstEmpty >= 0)
-          add({StepKind::WasteToColumn, 0, 0, uint8_t(firstEmpty), uint8_t(turns)}, kFillEmpty);
+          add({StepKind::WasteToColumn, from, 0, uint8_t(firstEmpty), uint8_t(turns)}, kFillEmpty);
       }
       split = Turned(split, b.cycleSize);
     }
@@ -463,23 +465,16 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
       if (shuffle_ % kShuffleOneIn == 0) std::swap(steps[size_t(i)], steps[size_t(i + 1)]);
     }
   }
-  // The children's keys, after their safe moves (a child is made only when it has one:
-  // else its key follows from its parent's column hashes, the one or two it changes and the foundations), and
-  // their table slots fetched all at once; then the ones already in the table are left out (the
-  // search would only find them there: the table never forgets), and the others' keys kept for
-  // KeyOf.
+  // The children's keys, after their safe moves (a child is made only when it has one: else
+  // its key follows from its parent's, see ChildKey), and their table slots fetched all at
+  // once; then the ones already in the table are left out (the search would only find them
+  // there: the table never forgets), and the others' keys kept for KeyOf.
   if (prefetch_ && stack_.size() <= kKeyedDepths) {
     if (childKeys_.size() < stack_.size()) childKeys_.resize(stack_.size());
     auto& keys = childKeys_[stack_.size() - 1];
-    std::array<uint64_t, kColumns> hashes;
-    uint64_t x = 0, y = 0;
-    for (int c = 0; c < kColumns; ++c) {
-      const uint64_t h = hashes[size_t(c)] = ColumnHash(b, c);
-      x += h;
-      y += (h ^ h >> 29) * kMulB;
-    }
+    const Parent parent = ParentOf(b);
     for (int i = 0; i < n; ++i) {
-      if (!ChildKey(b, steps[size_t(i)], hashes, x, y, keys[size_t(i)])) {
+      if (!ChildKey(b, parent, steps[size_t(i)], keys[size_t(i)])) {
         Board child = b;
         Make(child, steps[size_t(i)]);
         MakeSafeMoves(child, nullptr);
@@ -823,11 +818,11 @@ Fingerprint KlondikeSearch::Key(const Board& b) {
     x += h;
     y += (h ^ h >> 29) * kMulB;  // h is mixed already; this map of it is not additive
   }
-  return Key(x, y, b.found, b.cycleSize, b.split);
+  const uint64_t rest = Rest(b.found, b.cycleSize, b.split);
+  return Key(x, y, rest, Finish(rest));
 }
 
-Fingerprint KlondikeSearch::Key(uint64_t x, uint64_t y, const std::array<uint8_t, 4>& found, int cycleSize,
-                                int split) {
+uint64_t KlondikeSearch::Rest(const std::array<uint8_t, 4>& found, int cycleSize, int split) {
   // The columns' hashes summed, so that their order does not count, with the foundations.
   // The cycle's cards and their order follow from the rest. Of the split, only what turns
   // alone cannot change: turns move it round the cycle by three cards at a time (the waste
@@ -836,26 +831,53 @@ Fingerprint KlondikeSearch::Key(uint64_t x, uint64_t y, const std::array<uint8_t
   // of the class of a full one; it offers nothing itself.
   uint64_t rest = 0;
   std::memcpy(&rest, found.data(), sizeof found);
-  rest |= uint64_t(cycleSize % K::kCardsTurned == 0 ? split % K::kCardsTurned + 1 : 0) << 32;
-  Fingerprint key{Finish(x ^ Finish(rest)), Finish(y + rest * kMulB)};
+  return rest | uint64_t(cycleSize % K::kCardsTurned == 0 ? split % K::kCardsTurned + 1 : 0) << 32;
+}
+
+Fingerprint KlondikeSearch::Key(uint64_t x, uint64_t y, uint64_t rest, uint64_t mixedRest) {
+  Fingerprint key{Finish(x ^ mixedRest), Finish(y + rest * kMulB)};
   if (key.a == 0 && key.b == 0) key.b = 1;
   return key;
 }
 
-bool KlondikeSearch::ChildKey(const Board& b, const Step& step, const std::array<uint64_t, kColumns>& hashes,
-                              uint64_t x, uint64_t y, Fingerprint& key) {
+KlondikeSearch::Parent KlondikeSearch::ParentOf(const Board& b) {
+  Parent parent;
+  parent.x = parent.y = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    const uint64_t h = parent.hashes[size_t(c)] = ColumnHash(b, c);
+    parent.x += h;
+    parent.y += (h ^ h >> 29) * kMulB;
+  }
+  parent.rest = Rest(b.found, b.cycleSize, b.split);
+  parent.mixedRest = Finish(parent.rest);
+  parent.tops = 0;
+  for (int c = 0; c < kColumns; ++c)
+    if (b.size[size_t(c)] > 0) parent.tops |= uint64_t(1) << b.column[size_t(c)][b.size[size_t(c)] - 1u];
+  parent.next = NextHome(b.found);
+  return parent;
+}
+
+uint64_t KlondikeSearch::NextHome(const std::array<uint8_t, 4>& found) {
+  uint64_t next = 0;
+  for (int s = 0; s < model::kSuits; ++s)
+    if (found[size_t(s)] < kRanks) next |= uint64_t(1) << (s * kRanks + found[size_t(s)]);
+  return next;
+}
+
+bool KlondikeSearch::ChildKey(const Board& b, const Parent& parent, const Step& step, Fingerprint& key) {
+  uint64_t x = parent.x, y = parent.y;
   std::array<uint8_t, 4> found = b.found;
   int cycleSize = b.cycleSize, split = b.split;
   // The columns the step changes (kColumns: none) and their new top cards (kNoCard: none).
   size_t from = kColumns, to = kColumns;
   uint8_t fromTop = kNoCard, toTop = kNoCard;
   auto swap = [&](size_t c, uint64_t hash) {
-    const uint64_t h = hashes[c];
+    const uint64_t h = parent.hashes[c];
     x += hash - h;
     y += (hash ^ hash >> 29) * kMulB - (h ^ h >> 29) * kMulB;
   };
   if (step.kind == StepKind::WasteToFoundation || step.kind == StepKind::WasteToColumn) {
-    for (int turn = 0; turn < step.turns; ++turn) split = Turned(split, cycleSize);
+    split = step.from;
     const uint8_t card = b.cycle[size_t(split - 1)];
     --cycleSize;
     --split;
@@ -883,18 +905,21 @@ bool KlondikeSearch::ChildKey(const Board& b, const Step& step, const std::array
   }
   // Whether the child has a safe move: it is then made. Its parent had none left: with the
   // foundations as they were, only a top card the step changed can have one; after a card
-  // went home, any top card.
-  const std::array<int, 4> heights = {found[0], found[1], found[2], found[3]};
-  auto safe = [&](uint8_t card) {
-    return card != kNoCard && Value(card) == found[size_t(SuitOf(card))] + 1 &&
-           SafeToFound(Value(card), SuitOf(card), heights);
-  };
-  if (safe(fromTop) || safe(toTop)) return false;
-  if (found != b.found) {
-    for (size_t c = 0; c < size_t(kColumns); ++c)
-      if (c != from && b.size[c] > 0 && safe(b.column[c][b.size[c] - 1u])) return false;
+  // went home, any top card (the one that went home was the only top card of its column).
+  const bool home = found != b.found;
+  uint64_t goHome = home ? NextHome(found) : parent.next;  // the top cards that go home next
+  goHome &= (home ? parent.tops : 0) | (fromTop != kNoCard ? uint64_t(1) << fromTop : 0) |
+            (toTop != kNoCard ? uint64_t(1) << toTop : 0);
+  for (; goHome != 0; goHome &= goHome - 1) {
+    const uint8_t card = uint8_t(std::countr_zero(goHome));
+    if (SafeToFound(Value(card), SuitOf(card), {found[0], found[1], found[2], found[3]})) return false;
   }
-  key = Key(x, y, found, cycleSize, split);
+  if (!home && cycleSize == b.cycleSize) {
+    key = Key(x, y, parent.rest, parent.mixedRest);
+  } else {
+    const uint64_t rest = Rest(found, cycleSize, split);
+    key = Key(x, y, rest, Finish(rest));
+  }
   return true;
 }
 

@@ -74,7 +74,7 @@ class KlondikeSearch {
   enum class StepKind : uint8_t { ColumnToFoundation, ColumnToColumn, WasteToFoundation, WasteToColumn };
   struct Step {
     StepKind kind;
-    uint8_t from;   // a column, or the waste's top after `turns` turns
+    uint8_t from;   // a column, or the waste's size after `turns` turns (its top card moves)
     uint8_t index;  // the first card moved, in its column
     uint8_t to;     // a column (unused for a foundation)
     uint8_t turns;
@@ -157,13 +157,26 @@ class KlondikeSearch {
   // TermsOf column `t` once `count` cards from `cards` have been put on it.
   static uint64_t TermsPutting(const Board& board, int t, const uint8_t* cards, int count);
   static Fingerprint Key(const Board& board);
-  // Key of a board whose column hashes sum to `x` (and their other map to `y`, see Key).
-  static Fingerprint Key(uint64_t x, uint64_t y, const std::array<uint8_t, 4>& found, int cycleSize, int split);
-  // Key of the child `step` makes of `board` (which has no safe move left), whose column hashes
-  // are `hashes` and their sums (see Key) `x` and `y`, without making it, into `key`; false
-  // when the child has a safe move, for which it has to be made.
-  static bool ChildKey(const Board& board, const Step& step, const std::array<uint64_t, kColumns>& hashes,
-                       uint64_t x, uint64_t y, Fingerprint& key);
+  // What a key holds besides the columns: the foundations and what turns cannot change of the
+  // split.
+  static uint64_t Rest(const std::array<uint8_t, 4>& found, int cycleSize, int split);
+  // Key of a board whose column hashes sum to `x` (and their other map to `y`, see Key), with
+  // Rest `rest` and `mixedRest` its Finish.
+  static Fingerprint Key(uint64_t x, uint64_t y, uint64_t rest, uint64_t mixedRest);
+  // What ChildKey needs of the board it makes children of: its column hashes, their sums (see
+  // Key), its Rest and the Rest's Finish, its columns' top cards and the cards that go home next
+  // (bit sets, bit `card`).
+  struct Parent {
+    std::array<uint64_t, kColumns> hashes;
+    uint64_t x, y, rest, mixedRest, tops, next;
+  };
+  // The cards that go home next, with `found` on the foundations, as a bit set.
+  static uint64_t NextHome(const std::array<uint8_t, 4>& found);
+  static Parent ParentOf(const Board& board);
+  // Key of the child `step` makes of `board` (which has no safe move left, and `parent` is
+  // ParentOf), without making it, into `key`; false when the child has a safe move, for which
+  // it has to be made.
+  static bool ChildKey(const Board& board, const Parent& parent, const Step& step, Fingerprint& key);
   // Key(board), where board is the position just entered: in the depth-first searches, the
   // key Expand noted of it as its parent's child.
   Fingerprint KeyOf(const Board& board);

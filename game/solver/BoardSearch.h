@@ -49,6 +49,7 @@ inline uint64_t Finish(uint64_t h) {
 // next one to try, and the line's length when the board was reached, before its safe moves.
 template <class Board, class Step, int kMaxSteps>
 struct Frame {
+  Frame() {}  // left unset: the search fills what it reads (a frame's steps past `count` never)
   Board board;
   std::array<Step, kMaxSteps> steps;
   uint8_t count;
@@ -140,7 +141,7 @@ struct BoardSearch {
     auto finish = [&](Verdict verdict, Bound bound) { return books.Finish(verdict, bound); };
     auto replay = [&] { return game.Replay(start); };
     // Makes `entered`'s safe moves and, when it is new, pushes its frame.
-    auto enter = [&](Board entered) {
+    auto enter = [&](Board& entered) {
       const uint32_t mark = uint32_t(line.size());
       game.MakeSafeMoves(entered);
       if (game.Won(entered)) return Entered::Won;
@@ -164,7 +165,8 @@ struct BoardSearch {
     if (const Bound bound = stop(); bound != Bound::None) return finish(Verdict::Unknown, bound);
     if (game.Won(board)) return finish(Verdict::Won, Bound::None);
     stack.reserve(kFirstFrames);
-    const Entered first = enter(board);
+    Board root = board;
+    const Entered first = enter(root);
     if (std::optional<Result> answer = books.EndedBy(first, replay)) return *answer;
     if (first == Entered::Seen) return finish(Verdict::Lost, Bound::None);
     for (uint64_t expanded = 1;; ++expanded) {

@@ -77,6 +77,10 @@ constexpr uint64_t kCrowdTries = 1024;
 constexpr uint64_t kCrowdRarest = 32;
 constexpr uint64_t kCrowdPause = 32 * 1024;
 constexpr int kCrowdLongest = 5;
+// A pair whose places are a pair too is played with both held back on one try in kCrowdSample,
+// and otherwise as the last kCrowdMemory or so of its losses say pays (see CrowdedLost).
+constexpr uint64_t kCrowdSample = 16;
+constexpr uint64_t kCrowdMemory = 64;
 
 // The depth-first searches keep their children's keys only this deep (2 KiB a position, beside
 // the stack's own memory); deeper, they look each child up only when they reach it. The hardest
@@ -562,7 +566,10 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   // not a king, it never lies on an empty column), so Y takes the other one: both have been in
   // reach by then. So the relaxed game, with Y leaving (or taking its run) only once X has
   // left or gone home, and for a place only once X is home or both places are ready, wins
-  // every line that moves X first. Lost both ways, the position is lost.
+  // every line that moves X first. Lost both ways, the position is lost. When the two places
+  // are such twins too (not kings), every line also moves one of them first: the relaxed game
+  // held back both ways for both pairs, lost all four ways, proves the position lost as well
+  // (a pair's places are often short together with theirs).
   ++crowdAsked_;
   const uint64_t cycle = CycleCards(b);
   uint64_t movable = cycle, down = 0, tops = 0;
@@ -580,21 +587,37 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
     down |= below & ~(uint64_t(1) << column[b.down[size_t(c)]]);
     tops |= uint64_t(1) << column[size_t(size - 1)];
   }
-  for (int card = 0; card < kDeckCards; ++card) {
+  // A pair's (by its club or diamond) two ways, the one the relaxed game more often won first,
+  // so that a position that is not lost is mostly seen so at once.
+  const auto ways = [&](int card) {
+    const uint64_t x = uint64_t(1) << card, y = kTwinOf[size_t(card)];
+    const Gate xFirst{0, 0, y, x, y, x}, yFirst{0, 0, x, y, x, y};
+    const Crowd& crowd = crowds_[size_t(card)];
+    return crowd.yWins > crowd.xWins ? std::array<Gate, 2>{yFirst, xFirst} : std::array<Gate, 2>{xFirst, yFirst};
+  };
+  const auto noteWin = [&](int card, const Gate& way) {
+    Crowd& crowd = crowds_[size_t(card)];
+    ++((way.leaveKey >> card & 1u) != 0 ? crowd.xWins : crowd.yWins);
+  };
+  // Whether pair `card` proves the position lost.
+  const auto lost = [&](int card) {
     const uint64_t x = uint64_t(1) << card, y = kTwinOf[size_t(card)];
     // Each pair once, by its club or diamond; kings lie on empty columns, not on places.
-    if (y < x || Value(uint8_t(card)) == kRanks || (movable & x) == 0 || (movable & y) == 0) continue;
-    // Only where one place is ready now and the other is not, or lies under X or Y, or both
-    // are face down: in the lost deals measured, the other pairs never proved a loss, and a try
-    // costs as much as the relaxed game once or twice.
+    if (y < x || Value(uint8_t(card)) == kRanks || (movable & x) == 0 || (movable & y) == 0) return false;
     const uint64_t places = kPlacesOf[size_t(card)];
+    const bool linked = Value(uint8_t(card)) + 1 < kRanks && (movable & places) == places;
+    // Alone, only where one place is ready now and the other is not, or lies under X or Y, or
+    // both are face down: in the lost deals measured, the other pairs never proved a loss, and
+    // a try costs as much as the relaxed game once or twice.
     const uint64_t buried = places & (under[size_t(card)] | under[size_t(std::countr_zero(y))]);
     const int top = std::popcount(places & tops);
-    if (!((top == 1 && (places & (cycle | down | buried)) != 0) || (buried != 0 && buried != places) ||
-          (places & down) == places))
-      continue;
-    Crowd& crowd = crowds_[size_t(card)];
-    if (crowd.pausedUntil > crowdAsked_) continue;
+    const bool likely = (top == 1 && (places & (cycle | down | buried)) != 0) || (buried != 0 && buried != places) ||
+                        (places & down) == places;
+    if (!linked && !likely) return false;
+    // Counted apart where only the places' pair makes it worth a try: each kind proves often
+    // in some deals and never in others.
+    Crowd& crowd = crowds_[size_t(likely ? card : kDeckCards + card)];
+    if (crowd.pausedUntil > crowdAsked_) return false;
     if (crowd.tried >= kCrowdTries) {
       if (crowd.lost * kCrowdRarest < crowd.tried) {
         crowd.pausedUntil = crowdAsked_ + (kCrowdPause << crowd.idle);
@@ -603,23 +626,59 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
         crowd.idle = 0;
       }
       crowd.tried = crowd.lost = 0;
-      if (crowd.pausedUntil > crowdAsked_) continue;
+      if (crowd.pausedUntil > crowdAsked_) return false;
     }
     ++crowd.tried;
-    // The way the relaxed game more often wins first: then it alone answers.
-    const Gate xFirst{0, 0, y, x, y, x}, yFirst{0, 0, x, y, x, y};
-    const bool swap = crowd.yWins > crowd.xWins;
-    if (!RelaxedLost(b, swap ? yFirst : xFirst)) {
-      ++(swap ? crowd.yWins : crowd.xWins);
-      continue;
-    }
-    if (!RelaxedLost(b, swap ? xFirst : yFirst)) {
-      ++(swap ? crowd.xWins : crowd.yWins);
-      continue;
+    const int placeCard = std::countr_zero(places);  // the places' club or diamond
+    const std::array<Gate, 2> mine = ways(card);
+    // Whether the relaxed game wins `way` (with `theirs` too, unless null), noted.
+    const auto wins = [&](const Gate& way, const Gate* theirs) {
+      if (theirs == nullptr ? RelaxedLost(b, way) : RelaxedLost(b, way, *theirs)) return false;
+      noteWin(card, way);
+      if (theirs != nullptr) noteWin(placeCard, *theirs);
+      return true;
+    };
+    if (!linked) {
+      if (wins(mine[0], nullptr) || wins(mine[1], nullptr)) return false;
+    } else {
+      // Both pairs held back all four ways costs four games where this pair alone would have
+      // done with two: a pair goes so only while that has mostly been needed lately, or now
+      // and then to see whether it is (then it is also asked what this pair alone does).
+      const std::array<Gate, 2> theirs = ways(placeCard);
+      const auto all = [&] {
+        return !wins(mine[0], &theirs[0]) && !wins(mine[0], &theirs[1]) && !wins(mine[1], &theirs[0]) &&
+               !wins(mine[1], &theirs[1]);
+      };
+      if (crowd.sample++ % kCrowdSample == 0) {
+        if (!all()) return false;
+        ++(RelaxedLost(b, mine[0]) && RelaxedLost(b, mine[1]) ? crowd.alone : crowd.together);
+      } else if (crowd.together > crowd.alone) {
+        if (!all()) return false;
+      } else {
+        // This pair alone, and the other pair too only where this one's second way alone wins.
+        if (wins(mine[0], nullptr)) return false;
+        if (!RelaxedLost(b, mine[1])) {
+          if (wins(mine[1], &theirs[0]) || wins(mine[1], &theirs[1])) return false;
+          ++crowd.together;
+        } else {
+          ++crowd.alone;
+        }
+      }
+      if (crowd.alone + crowd.together > kCrowdMemory) {
+        crowd.alone /= 2;
+        crowd.together /= 2;
+      }
     }
     ++crowd.lost;
+    crowdLastLost_ = card;
     return true;
-  }
+  };
+  // The pair that last proved a position lost first: neighbouring positions are often lost for
+  // the same pair, and the pairs' counts stay with the one that proves them.
+  const int last = crowdLastLost_;
+  if (last >= 0 && lost(last)) return true;
+  for (int card = 0; card < kDeckCards; ++card)
+    if (card != last && lost(card)) return true;
   return false;
 }
 
@@ -629,7 +688,13 @@ uint64_t KlondikeSearch::CycleCards(const Board& b) {
   return cards;
 }
 
-bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
+bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate, const Gate& also) {
+  const bool gated = (gate.leaveGate | gate.placeGate | gate.bothGate | also.leaveGate | also.placeGate | also.bothGate) != 0;
+  return gated ? RelaxedGame<true>(b, gate, also) : RelaxedGame<false>(b, gate, also);
+}
+
+template <bool kGated>
+bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& also) {
   // A relaxed game that every winning line fits. A card leaves its place, for a foundation once
   // the card below it of its suit is there, or for a card it may lie on (one that has left its
   // place or has nothing over it, and is not on a foundation yet) or, a king, for a column
@@ -692,12 +757,23 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
   // ready for it (or its run), and whether it leaves, for a place or its foundation, noting it
   // in reach.
   // The cards a gate holds back now: from leaving at all, and from leaving for a place.
-  const auto shut = [&] { return ((left | moved | found) & gate.leaveKey) == 0 ? gate.leaveGate : 0; };
-  const auto placeShut = [&] { return (found & gate.placeKey) == 0 ? gate.placeGate : 0; };
+  const auto shut = [&] {
+    if constexpr (!kGated) return uint64_t(0);
+    const uint64_t gone = left | moved | found;
+    return ((gone & gate.leaveKey) == 0 ? gate.leaveGate : 0) | ((gone & also.leaveKey) == 0 ? also.leaveGate : 0);
+  };
+  const auto placeShut = [&] {
+    if constexpr (!kGated) return uint64_t(0);
+    return ((found & gate.placeKey) == 0 ? gate.placeGate : 0) | ((found & also.placeKey) == 0 ? also.placeGate : 0);
+  };
+  const auto bothShut = [&] {
+    if constexpr (!kGated) return uint64_t(0);
+    return ((found & gate.bothKey) == 0 ? gate.bothGate : 0) | ((found & also.bothKey) == 0 ? also.bothGate : 0);
+  };
   const auto closed = [&] { return shut() | placeShut(); };
   const auto placeReady = [&](uint8_t card) {
     const uint64_t ready = kPlacesOf[card] & (reach | left) & ~founded;
-    if ((gate.bothGate >> card & 1u) != 0 && (found & gate.bothKey) == 0) return ready == kPlacesOf[card];
+    if ((bothShut() >> card & 1u) != 0) return ready == kPlacesOf[card];
     return ready != 0 || (emptyColumn && (kKings >> card & 1u) != 0);
   };
   const auto leaves = [&](uint8_t card) {
@@ -715,8 +791,8 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
     return true;
   };
   const auto gatesOpen = [&] {
-    return int(((left | moved | found) & gate.leaveKey) != 0) + int((found & gate.placeKey) != 0) +
-           int((found & gate.bothKey) != 0);
+    if constexpr (!kGated) return 0;
+    return std::popcount(shut()) + std::popcount(placeShut()) + std::popcount(bothShut());
   };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
@@ -778,12 +854,12 @@ bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate) {
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
-      if ((found & gate.bothKey) == 0 && gate.bothGate != 0) {
+      if (const uint64_t shutBoth = bothShut(); shutBoth != 0) {
         const uint64_t redBoth = (places >> kRanks) & (places >> (2 * kRanks)) & kLane;
         const uint64_t blackBoth = places & (places >> (3 * kRanks)) & kLane;
         const uint64_t placedBoth = (redBoth >> 1) | (redBoth >> 1) << (3 * kRanks) | (blackBoth >> 1) << kRanks |
                                     (blackBoth >> 1) << (2 * kRanks);
-        placed = (placed & ~gate.bothGate) | (placedBoth & gate.bothGate);
+        placed = (placed & ~shutBoth) | (placedBoth & shutBoth);
       }
       const uint64_t shutNow = closed();
       left |= (reach | cycleReach) & placed & inPlay & ~shutNow;

@@ -143,7 +143,12 @@ class KlondikeSearch {
   // The stock's and waste's cards as a bit set (bit `card`).
   static uint64_t CycleCards(const Board& board);
   // Whether the relaxed game, held back by `gate`, cannot win `board`.
-  static bool RelaxedLost(const Board& board, const Gate& gate);
+  static bool RelaxedLost(const Board& board, const Gate& gate) { return RelaxedLost(board, gate, Gate{}); }
+  // The same, held back by both gates.
+  static bool RelaxedLost(const Board& board, const Gate& gate, const Gate& also);
+  // RelaxedLost, with `kGated` false when no gate holds anything back (the most asked).
+  template <bool kGated>
+  static bool RelaxedGame(const Board& board, const Gate& gate, const Gate& also);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count
   // and the bottom card (a column's face-down cards never change). 0 for an empty column.
   static uint64_t ColumnHash(const Board& board, int column);
@@ -202,15 +207,19 @@ class KlondikeSearch {
   uint64_t twinPause_ = 0;  // positions to ask without such tries
   bool twinAsked_ = false;  // whether any position was played both ways
   uint8_t twinLastLost_ = 0xFF;  // the card whose tries last proved a position lost
-  // CrowdedLost's tries of each pair of twins (by its club or diamond) since the last count, how
-  // many proved the position lost, and until which of its questions the pair is left out.
+  // CrowdedLost's tries of each pair of twins (by its club or diamond; the second half for the
+  // tries only its places' pair makes worth it) since the last count, how many proved the
+  // position lost, and until which of its questions the pair is left out.
   struct Crowd {
     uint64_t tried = 0, lost = 0, pausedUntil = 0;
     uint64_t xWins = 0, yWins = 0;  // how often the relaxed game won with X (the club or diamond) or Y first
     int idle = 0;                   // how many counts in a row proved too few: each doubles the pause
+    uint64_t sample = 0;            // its tries with its places' pair (see CrowdedLost)
+    uint64_t alone = 0, together = 0;  // its recent losses: proved alone, or only with its places' pair
   };
-  std::array<Crowd, model::kSuits * model::kRanks> crowds_{};
+  std::array<Crowd, 2 * model::kSuits * model::kRanks> crowds_{};
   uint64_t crowdAsked_ = 0;  // how often CrowdedLost was asked
+  int crowdLastLost_ = -1;   // the pair (by its club or diamond) that last proved a position lost
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

@@ -165,7 +165,11 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // cannot go home first and has only QD, in the stock; JS, on top of column 7 over 2S, cannot
 // go home first either. Whichever moves first, the other then has one place at most: the
 // relaxed game loses both ways. With 5D there instead of JC (and JC at the stock's bottom), the
-// deal is won.
+// deal is won. A pair whose places are a pair too: later in deal 942, JH lies face down over
+// KH, and JD, QC and QS are in the waste, KD in the stock. The red jacks both need a black
+// queen, and the black queens a red king (KD an empty column first, KH what lies over it gone):
+// held back both ways for both pairs, the relaxed game loses all four ways. With JH in the
+// stock instead (4H face down in its place), the position is won.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -185,6 +189,9 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string deal321 = "9C;Jc TH;Kh 8s TC;3d 2c 8h 8C;Qc Ts Td 4c AD;3s 3h Js 9s 4d 2D;9d 4s 7h 3c 2h 6s ";
   const std::string stock321 = "7d 7s 2s Qh 7c 5s Qs As Jh 6h Jd 5d Kd Ah Ks 6d ";
   const std::string stock321Top = " Kc 8d Qd Ac 6c 9h 4h";
+  const std::string deal942 = "7H 6C;4c 6S;Qh 9c KS QD JS TH;7s 8c 3s 8D;8s TD;Jc 6d Kh 6h ";
+  const std::string deal942Rest = " 5C 4D;8h 2c 5h 5d 7c 9H;9s 7d 9d ";
+  const std::string waste942 = " Ts 5s 2h Kd Tc;3H 3C JD QS 2D 4S 3D QC KC;AC;AD;AH;AS 2S";
   const std::string deal901 = "TC;td 3C;3h 9c 7C;7d 5c 2h AC;kd 4d as ah 4S;2c 8s qh ts ";
   const std::string deal901Rest = " 8D;6c th 2s qs qc 4h JS;";
   const std::string stock901 = " jd 8h 9h 8c 5s kc 3d 9d 3s 9s jh ks 6s 6d 4c 7h ad 5h 7s kh 6h qd 2d;;;;;";
@@ -217,6 +224,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"the nine of spades face-down instead", dealt + "9d 9s 2c TH 9C 8H 7S;Ah Tc Jh;KD JC" + waste.substr(5), false},
       {"JC face down over QH, JS over 2S", deal901 + "jc" + deal901Rest + "5d" + stock901, true},
       {"5D over QH instead of JC", deal901 + "5d" + deal901Rest + "jc" + stock901, false},
+      {"JH face down over KH, JD, QC and QS in the waste", deal942 + "Jh" + deal942Rest + "4h" + waste942, true},
+      {"JH in the stock instead", deal942 + "4h" + deal942Rest + "jh" + waste942, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

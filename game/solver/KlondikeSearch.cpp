@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "KlondikeRules.h"
@@ -51,6 +52,8 @@ constexpr int kPromiseStock = 1;
 // second from the complete search.
 constexpr uint64_t kFirstRoundStates = 1'000;
 constexpr int kQuickRounds = 8;
+// The shuffle of the second complete search, when two threads share one (see Solve).
+constexpr int kSecondRound = kQuickRounds + 1;
 
 // Move order: higher first.
 constexpr int kFoundationCard = 40;
@@ -1046,35 +1049,85 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
     return lost;
   }
   if (limits.threads < 2) return Rounds(start, *read, limits, stop, false);
-  // Two threads, each within the state and time bounds and with half the memory: the complete
-  // search from the start on a second one, the beams and quick rounds here, and the first
-  // answer ends both.
+  // Two threads, each within the state and time bounds and with half the memory. The complete
+  // search runs on a second one from the start, in a table that both can share; the beams and
+  // quick rounds run here, and then, unless the complete search has ended, a second complete
+  // search in a shuffled order joins it in the shared table. Each leaves out the positions the
+  // other has entered, so they share the work; the position is lost only when both have tried
+  // every line they could (every position either entered was then expanded: none wins). A win
+  // found by any of them ends all.
   Limits each = limits;
   each.maxBytes = limits.maxBytes / 2;
+  SharedTable shared(each.maxBytes / board_search::kTableShareDen * board_search::kTableShareNum);
   std::atomic<bool> answered{false};
   const std::function<Bound()> stopEither = [&] {
     return answered.load(std::memory_order_relaxed) ? Bound::Cancelled : stop();
   };
-  Result complete;
-  Result rounds;
+  std::mutex joining;
+  bool completeEnded = false, joined = false;
+  Result complete, rounds, second;
   {
     std::jthread other([&] {
       KlondikeSearch search(rules_);
+      search.seen_.Share(&shared);
       const Ns began = Now(each.clock);
       const Ns deadline = each.maxTime.count() > 0 ? began + Ns(each.maxTime) : Ns::max();
       complete = search.Search(start, *read, each, stopEither, each.maxStates, deadline, false, 0);
-      if (complete.verdict != Verdict::Unknown) answered = true;
+      const std::lock_guard lock(joining);
+      completeEnded = true;
+      if (complete.verdict == Verdict::Won || (complete.verdict == Verdict::Lost && !joined)) answered = true;
     });
+    const Ns began = Now(each.clock);
     rounds = Rounds(start, *read, each, stopEither, true);
-    if (rounds.verdict != Verdict::Unknown) answered = true;
+    if (rounds.verdict == Verdict::Won) {
+      answered = true;
+    } else if (rounds.bound == Bound::None) {
+      {
+        const std::lock_guard lock(joining);
+        joined = !completeEnded;
+      }
+      if (joined) {
+        const Ns deadline = each.maxTime.count() > 0 ? began + Ns(each.maxTime) : Ns::max();
+        seen_.Share(&shared);
+        second = Search(start, *read, each, stopEither, each.maxStates, deadline, false, kSecondRound);
+        seen_.Share(nullptr);
+        if (second.verdict == Verdict::Won) answered = true;
+      }
+    }
   }
-  Result& answer = rounds.verdict != Verdict::Unknown || complete.verdict == Verdict::Unknown ? rounds : complete;
-  Result& other = &answer == &rounds ? complete : rounds;
-  answer.states += other.states;
-  answer.bytes += other.bytes;
-  // Both unknown: the complete search's bound is the one that kept the answer open.
-  if (answer.verdict == Verdict::Unknown && complete.bound != Bound::None) answer.bound = complete.bound;
-  return std::move(answer);
+  Result answer;
+  if (rounds.verdict == Verdict::Won) {
+    answer = std::move(rounds);
+  } else if (complete.verdict == Verdict::Won) {
+    answer = std::move(complete);
+  } else if (second.verdict == Verdict::Won) {
+    answer = std::move(second);
+  } else if (complete.verdict == Verdict::Lost && (!joined || second.verdict == Verdict::Lost)) {
+    answer = std::move(complete);
+  } else {
+    answer = std::move(complete);
+    answer.verdict = Verdict::Unknown;
+    if (answer.bound == Bound::None) answer.bound = second.bound;
+  }
+  // Each search's states and bytes counted once: the shared table's in the complete search's.
+  answer.states = rounds.states + std::max(complete.states, second.states);
+  answer.bytes = rounds.bytes + std::max(complete.bytes, second.bytes);
+  return answer;
+}
+
+void KlondikeSearch::Seen::Share(SharedTable* shared) {
+  shared_ = shared;
+  admitNext_ = shared != nullptr;
+  if (shared != nullptr) own_.Reset(0);  // its memory back
+}
+
+CompactTable::Added KlondikeSearch::Seen::Add(const Fingerprint& key) {
+  if (shared_ == nullptr) return own_.Add(key);
+  if (admitNext_) {
+    admitNext_ = false;
+    return shared_->Add(key) == CompactTable::Added::Full ? CompactTable::Added::Full : CompactTable::Added::New;
+  }
+  return shared_->Add(key);
 }
 
 Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, const Limits& limits,
@@ -1134,26 +1187,11 @@ Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, 
     if (quick.verdict == Verdict::Lost) break;  // every narrowed line tried: the others are the same
   }
   if (paired) {
-    // The complete search runs beside: beams wider still, until one wins or a bound ends them.
-    Result wide;
-    for (size_t width = kWidestBeam * kBeamGrowth; Now(limits.clock) < deadline && used < limits.maxStates;
-         width *= kBeamGrowth) {
-      for (const int deep : kPromiseDeep) {
-        wide = Beam(start, *read, limits, stop, width, deep, limits.maxStates - used, deadline);
-        used += wide.states;
-        bytes = std::max(bytes, wide.bytes);
-        if (wide.verdict == Verdict::Won || (wide.bound != Bound::None && wide.bound != Bound::Memory)) {
-          wide.states = used;
-          wide.bytes = bytes;
-          return wide;
-        }
-        if (wide.bound == Bound::Memory) break;
-      }
-      if (wide.bound == Bound::Memory) break;
-    }
-    wide.states = used;
-    wide.bytes = bytes;
-    return wide;
+    // The complete search runs beside; the caller joins it.
+    Result none;
+    none.states = used;
+    none.bytes = bytes;
+    return none;
   }
   Result full = Search(start, *read, limits, stop, limits.maxStates - std::min(limits.maxStates, used), deadline,
                        false, 0);

@@ -11,6 +11,7 @@
 #include "CompactTable.h"
 #include "Position.h"
 #include "Rules.h"
+#include "SharedTable.h"
 #include "Solver.h"
 #include "TranspositionTable.h"
 
@@ -188,8 +189,34 @@ class KlondikeSearch {
   // The rules' moves of line_ from `start`, checked; nullopt when one is illegal.
   std::optional<std::vector<model::Move>> Replay(const model::Position& start) const;
 
+  // The positions a search has seen: a table of its own, or the one that two threads' complete
+  // searches share while Share names it.
+  class Seen {
+   public:
+    // From now on `shared` (none: the own table again); the first Add after it answers New, for
+    // the start of a search that another thread may have entered already.
+    void Share(SharedTable* shared);
+    void Reset(size_t maxBytes) {
+      if (shared_ == nullptr) own_.Reset(maxBytes);
+    }
+    CompactTable::Added Add(const Fingerprint& key);
+    void Prefetch(const Fingerprint& key) const {
+      if (shared_ != nullptr) shared_->Prefetch(key); else own_.Prefetch(key);
+    }
+    bool Contains(const Fingerprint& key) const {
+      return shared_ != nullptr ? shared_->Contains(key) : own_.Contains(key);
+    }
+    size_t Size() const { return shared_ != nullptr ? shared_->Size() : own_.Size(); }
+    size_t Bytes() const { return shared_ != nullptr ? shared_->Bytes() : own_.Bytes(); }
+
+   private:
+    CompactTable own_;
+    SharedTable* shared_ = nullptr;
+    bool admitNext_ = false;
+  };
+
   const model::Rules& rules_;
-  CompactTable seen_;
+  Seen seen_;
   std::vector<Frame> stack_;
   std::vector<Step> line_;
   bool narrow_ = false;

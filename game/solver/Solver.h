@@ -42,9 +42,10 @@ struct Limits {
   enum class Clock : uint8_t { Wall, Thread };
   Clock clock = Clock::Wall;
   // The threads one search may use. Given two, Klondike's runs its complete search on a second
-  // thread beside its beams and quick rounds, each thread within maxStates and maxTime (with
-  // Clock::Thread, each counts its own processor time) and half of maxBytes; the other games
-  // use one.
+  // thread beside its beams and quick rounds, which a second complete search sharing its table
+  // then joins: each thread within maxTime (with Clock::Thread, each counts its own processor
+  // time) and half of maxBytes, the rounds and the shared search each within maxStates. The
+  // other games use one.
   int threads = 1;
 };
 

@@ -101,24 +101,30 @@ Position RandomLatePosition(std::mt19937& random) {
 
 // Every verdict the plain search (no game knowledge) reaches, Klondike's own search reaches
 // too, by itself and within the guided solver, and its lines win by the rules: a rule of its
-// own that cuts off a win, or proves a position lost that is not, fails here.
+// own that cuts off a win, or proves a position lost that is not, fails here. So does a second
+// thread whose complete search, sharing the first one's table, ends the search too soon.
 TEST(KlondikeSearch, AgreesWithThePlainSearch) {
-  std::mt19937 random(20261213);
   constexpr int kPositions = 150;
   constexpr uint64_t kPlainStates = 100'000;
-  solver::Limits plainLimits;
-  plainLimits.maxStates = kPlainStates;  // the few positions it cannot decide so soon are left out
-  solver_test::Tally tally;
-  ASSERT_NO_FATAL_FAILURE(solver_test::ExpectAgreesWithThePlainSearch(
-      Klondike(), plainLimits, kPositions, [&] { return RandomLatePosition(random); },
-      [](const Position& start) {
-        solver::KlondikeSearch search(Klondike());
-        return search.Solve(start, {}, [] { return solver::Bound::None; });
-      },
-      tally));
-  // Both verdicts are well represented, or the comparison proves little.
-  EXPECT_GT(tally.won, kPositions / 5);
-  EXPECT_GT(tally.lost, kPositions / 20);
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << threads << " thread(s)");
+    std::mt19937 random(20261213);
+    solver::Limits plainLimits;
+    plainLimits.maxStates = kPlainStates;  // the few positions it cannot decide so soon are left out
+    solver_test::Tally tally;
+    ASSERT_NO_FATAL_FAILURE(solver_test::ExpectAgreesWithThePlainSearch(
+        Klondike(), plainLimits, kPositions, [&] { return RandomLatePosition(random); },
+        [threads](const Position& start) {
+          solver::Limits limits;
+          limits.threads = threads;
+          solver::KlondikeSearch search(Klondike());
+          return search.Solve(start, limits, [] { return solver::Bound::None; });
+        },
+        tally));
+    // Both verdicts are well represented, or the comparison proves little.
+    EXPECT_GT(tally.won, kPositions / 5);
+    EXPECT_GT(tally.lost, kPositions / 20);
+  }
 }
 
 // Positions whose only wins move a column's top card off a face-up card that does not go

@@ -19,8 +19,7 @@ void CompactTable::Reset(size_t maxBytes) {
 
 uint64_t CompactTable::Kept(const Fingerprint& key) {
   // The 128 bits a then b, from bit kFirstBits on.
-  const uint64_t kept = (key.a << kFirstBits | key.b >> (64 - kFirstBits)) & ~kShiftMask;
-  return kept != 0 ? kept : kShiftMask + 1;
+  return (key.a << kFirstBits | key.b >> (64 - kFirstBits)) & ~kShiftMask;
 }
 
 CompactTable::Placed CompactTable::Place(std::vector<uint64_t>& slots, uint64_t kept, size_t start) {
@@ -28,23 +27,23 @@ CompactTable::Placed CompactTable::Place(std::vector<uint64_t>& slots, uint64_t 
   // whose own lies nearer its start, and the ones from there to the next empty slot move on by
   // one. The distances stay short, and a lookup ends where it meets one nearer its start.
   const size_t mask = slots.size() - 1;
-  uint64_t shift = 0;
+  uint64_t tag = 1;  // one more than the distance from the start
   size_t i = start;
-  for (;; ++shift, i = (i + 1) & mask) {
-    if (shift > kShiftMask) return Placed::TooFar;
+  for (;; ++tag, i = (i + 1) & mask) {
+    if (tag > kShiftMask) return Placed::TooFar;
     const uint64_t slot = slots[i];
     if (slot == 0) {
-      slots[i] = kept | shift;
+      slots[i] = kept | tag;
       return Placed::New;
     }
-    if (slot == (kept | shift)) return Placed::Present;
-    if ((slot & kShiftMask) < shift) break;
+    if (slot == (kept | tag)) return Placed::Present;
+    if ((slot & kShiftMask) < tag) break;
   }
   size_t empty = i;
   for (; slots[empty] != 0; empty = (empty + 1) & mask)
     if ((slots[empty] & kShiftMask) == kShiftMask) return Placed::TooFar;  // it could move no further
   for (size_t j = empty; j != i; j = (j - 1) & mask) slots[j] = slots[(j - 1) & mask] + 1;
-  slots[i] = kept | shift;
+  slots[i] = kept | tag;
   return Placed::New;
 }
 
@@ -64,7 +63,7 @@ bool CompactTable::Grow() {
   for (size_t i = 0; i < slots_.size(); ++i) {
     const uint64_t slot = slots_[i];
     if (slot == 0) continue;
-    const size_t start = (i - (slot & kShiftMask)) & mask;
+    const size_t start = (i - ((slot & kShiftMask) - 1)) & mask;
     if (Place(bigger, slot & ~kShiftMask, start << 1 | size_t(slot >> next & 1)) == Placed::TooFar) return false;
   }
   slots_.swap(bigger);
@@ -77,10 +76,10 @@ void CompactTable::Prefetch(const Fingerprint& key) const { __builtin_prefetch(&
 bool CompactTable::Contains(const Fingerprint& key) const {
   const uint64_t kept = Kept(key);
   const size_t start = StartOf(key), mask = slots_.size() - 1;
-  for (uint64_t shift = 0; shift <= kShiftMask; ++shift) {
-    const uint64_t slot = slots_[(start + shift) & mask];
-    if (slot == 0 || (slot & kShiftMask) < shift) return false;
-    if (slot == (kept | shift)) return true;
+  for (uint64_t tag = 1; tag <= kShiftMask; ++tag) {
+    const uint64_t slot = slots_[(start + tag - 1) & mask];
+    if (slot == 0 || (slot & kShiftMask) < tag) return false;
+    if (slot == (kept | tag)) return true;
   }
   return false;  // nothing lies further from its start
 }

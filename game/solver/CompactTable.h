@@ -35,7 +35,8 @@ class CompactTable {
  private:
   // The fingerprint's first kFirstBits bits name the slot a lookup starts from in the smallest
   // table; the slot keeps the next kKeptBits (each doubling takes one more of them for the
-  // start) above kShiftBits bits of the slot's distance from that start.
+  // start) above kShiftBits bits of one more than the slot's distance from that start (0 marks
+  // an empty slot).
   static constexpr int kFirstBits = 12;
   static constexpr int kShiftBits = 8;
   static constexpr int kKeptBits = 64 - kShiftBits;
@@ -46,7 +47,7 @@ class CompactTable {
   static constexpr size_t kFullNum = 9, kFullDen = 10;
 
   enum class Placed : uint8_t { New, Present, TooFar };
-  // The kept bits of `key`, in a slot's place for them (never 0).
+  // The kept bits of `key`, in a slot's place for them.
   static uint64_t Kept(const Fingerprint& key);
   size_t StartOf(const Fingerprint& key) const { return size_t(key.a >> (64 - bits_)); }
   // Places `kept`, whose lookup starts at `start`, in `slots`: TooFar (nothing placed) when

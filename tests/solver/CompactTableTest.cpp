@@ -75,7 +75,7 @@ TEST(CompactTable, TellsApartFingerprintsThatDifferInOneOfTheirFirstBits) {
 // is refused where the bound leaves no room to grow, and else spread by doubling the table.
 TEST(CompactTable, PlacesACrowdAtOneSlot) {
   auto crowd = [](uint64_t i) { return Fingerprint{0xABC0000000000000ull | i << 43, i}; };
-  constexpr uint64_t kReach = 256;  // the slot itself and the next 255
+  constexpr uint64_t kReach = 255;  // the slot itself and the next 254
   constexpr uint64_t kCrowd = 400;
   CompactTable table;
   table.Reset(4096 * sizeof(uint64_t));

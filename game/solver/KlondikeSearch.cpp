@@ -84,6 +84,12 @@ constexpr int kCrowdLongest = 5;
 // and otherwise as the last kCrowdMemory or so of its losses say pays (see CrowdedLost).
 constexpr uint64_t kCrowdSample = 16;
 constexpr uint64_t kCrowdMemory = 64;
+// A pair's second way is played also where the first wins while at least one in kHalvesRarest
+// of each kHalvesTries such games proves a loss (see CrowdedLost); at most kMustGo ways that
+// pairs must go are kept a position.
+constexpr uint64_t kHalvesTries = 4096;
+constexpr uint64_t kHalvesRarest = 64;
+constexpr int kMustGo = 8;
 
 // The depth-first searches keep their children's keys only this deep (2 KiB a position, beside
 // the stack's own memory); deeper, they look each child up only when they reach it. The hardest
@@ -572,7 +578,9 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   // every line that moves X first. Lost both ways, the position is lost. When the two places
   // are such twins too (not kings), every line also moves one of them first: the relaxed game
   // held back both ways for both pairs, lost all four ways, proves the position lost as well
-  // (a pair's places are often short together with theirs).
+  // (a pair's places are often short together with theirs). And a pair whose one way the
+  // relaxed game loses goes the other way in every winning line: two such ways that lose
+  // together prove the position lost too.
   ++crowdAsked_;
   const uint64_t cycle = CycleCards(b);
   uint64_t movable = cycle, down = 0, tops = 0;
@@ -601,6 +609,39 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   const auto noteWin = [&](int card, const Gate& way) {
     Crowd& crowd = crowds_[size_t(card)];
     ++((way.leaveKey >> card & 1u) != 0 ? crowd.xWins : crowd.yWins);
+  };
+  // The ways pairs must go: a pair whose other way the relaxed game loses goes this way in
+  // every winning line, so when two such ways together lose, the position is lost. Where the
+  // first way tried wins, the second is played as well only while that proves enough.
+  std::array<Gate, kMustGo> mustGo;
+  int mustGoes = 0;
+  if (halvesPause_ > 0) --halvesPause_;
+  if (halvesTried_ >= kHalvesTries) {
+    if (halvesLost_ * kHalvesRarest < halvesTried_) {
+      halvesPause_ = kCrowdPause << halvesIdle_;
+      halvesIdle_ = std::min(halvesIdle_ + 1, kCrowdLongest);
+    } else {
+      halvesIdle_ = 0;
+    }
+    halvesTried_ = halvesLost_ = 0;
+  }
+  const bool bothWays = halvesPause_ == 0;
+  // Whether `way` must go together with one noted before loses (else `way` is noted).
+  const auto mustGoLost = [&](const Gate& way) {
+    for (int i = 0; i < mustGoes; ++i) {
+      if (RelaxedLost(b, way, mustGo[size_t(i)])) {
+        ++halvesLost_;
+        return true;
+      }
+    }
+    if (mustGoes < kMustGo) mustGo[size_t(mustGoes++)] = way;
+    return false;
+  };
+  // Whether, `first` having won, the second way loses and `first` then loses with another pair's.
+  const auto firstMustGoLost = [&](const Gate& first, const Gate& second) {
+    if (!bothWays) return false;
+    ++halvesTried_;
+    return RelaxedLost(b, second) && mustGoLost(first);
   };
   // Whether pair `card` proves the position lost.
   const auto lost = [&](int card) {
@@ -642,7 +683,8 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
       return true;
     };
     if (!linked) {
-      if (wins(mine[0], nullptr) || wins(mine[1], nullptr)) return false;
+      if (wins(mine[0], nullptr)) return firstMustGoLost(mine[0], mine[1]);
+      if (wins(mine[1], nullptr)) return mustGoLost(mine[1]);
     } else {
       // Both pairs held back all four ways costs four games where this pair alone would have
       // done with two: a pair goes so only while that has mostly been needed lately, or now
@@ -652,20 +694,21 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
         return !wins(mine[0], &theirs[0]) && !wins(mine[0], &theirs[1]) && !wins(mine[1], &theirs[0]) &&
                !wins(mine[1], &theirs[1]);
       };
-      if (crowd.sample++ % kCrowdSample == 0) {
+      const bool sample = crowd.sample++ % kCrowdSample == 0;
+      if (!sample && crowd.together > crowd.alone) {
         if (!all()) return false;
-        ++(RelaxedLost(b, mine[0]) && RelaxedLost(b, mine[1]) ? crowd.alone : crowd.together);
-      } else if (crowd.together > crowd.alone) {
-        if (!all()) return false;
-      } else {
-        // This pair alone, and the other pair too only where this one's second way alone wins.
-        if (wins(mine[0], nullptr)) return false;
-        if (!RelaxedLost(b, mine[1])) {
-          if (wins(mine[1], &theirs[0]) || wins(mine[1], &theirs[1])) return false;
+      } else if (wins(mine[0], nullptr)) {
+        // This pair alone first (noting a way it must go), and on a sample try both pairs.
+        if (!firstMustGoLost(mine[0], mine[1])) {
+          if (!sample || !all()) return false;
           ++crowd.together;
-        } else {
-          ++crowd.alone;
         }
+      } else if (!RelaxedLost(b, mine[1])) {
+        // The other pair too only where this one's second way alone wins.
+        if (!mustGoLost(mine[1]) && (wins(mine[1], &theirs[0]) || wins(mine[1], &theirs[1]))) return false;
+        ++crowd.together;
+      } else {
+        ++crowd.alone;
       }
       if (crowd.alone + crowd.together > kCrowdMemory) {
         crowd.alone /= 2;

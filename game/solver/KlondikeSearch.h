@@ -247,6 +247,10 @@ class KlondikeSearch {
   std::array<Crowd, 2 * model::kSuits * model::kRanks> crowds_{};
   uint64_t crowdAsked_ = 0;  // how often CrowdedLost was asked
   int crowdLastLost_ = -1;   // the pair (by its club or diamond) that last proved a position lost
+  uint64_t halvesTried_ = 0;  // CrowdedLost's second ways played where the first won ...
+  uint64_t halvesLost_ = 0;   // ... and the losses ways that pairs must go proved, since the last count
+  uint64_t halvesPause_ = 0;  // CrowdedLost's questions to ask without such second ways
+  int halvesIdle_ = 0;        // how many counts in a row proved too few: each doubles the pause
   uint64_t shuffle_ = 0;  // 0: best first; else the state of the generator that shuffles
 };
 

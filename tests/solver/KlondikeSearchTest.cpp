@@ -175,7 +175,10 @@ TEST(KlondikeSearch, KeepsMovesOffFaceUpCards) {
 // KH, and JD, QC and QS are in the waste, KD in the stock. The red jacks both need a black
 // queen, and the black queens a red king (KD an empty column first, KH what lies over it gone):
 // held back both ways for both pairs, the relaxed game loses all four ways. With JH in the
-// stock instead (4H face down in its place), the position is won.
+// stock instead (4H face down in its place), the position is won. Ways pairs must go: later in
+// deal 182, 8C, the base of column 7's run over 9D and TS, must move before 8S (in the waste),
+// and TS before TC (face down under JD): the relaxed game loses each pair's other way, and
+// these two ways together. With 9D and 7C swapped (9D no longer under 8C), the position is won.
 TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string stock = "7d 8d 9d td jd qd kd 8h 9h th jh qh kh 7s 9s ts js qs ks";
   const std::string hearts = "AH 2H 3H 4H 5H 6H", spades = "AS 2S 3S 4S";
@@ -198,6 +201,10 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
   const std::string deal942 = "7H 6C;4c 6S;Qh 9c KS QD JS TH;7s 8c 3s 8D;8s TD;Jc 6d Kh 6h ";
   const std::string deal942Rest = " 5C 4D;8h 2c 5h 5d 7c 9H;9s 7d 9d ";
   const std::string waste942 = " Ts 5s 2h Kd Tc;3H 3C JD QS 2D 4S 3D QC KC;AC;AD;AH;AS 2S";
+  const std::string deal182 = "JS TH 9C 8D 7S;6s KS;5s ";
+  const std::string deal182Mid = " 4S 3D;2h Kh KD QC;Qd 6d Tc Jd 4C;Qh As QS;Jh 2s ";
+  const std::string deal182Rest =
+      " Ac 7d Ts 8C 7H 6C;4h 2d Kc 5h 6h Td 4d 9h;8H 3H 9S 3C 3S JC 2C 8S 5D 5C;;AD;AH;";
   const std::string deal901 = "TC;td 3C;3h 9c 7C;7d 5c 2h AC;kd 4d as ah 4S;2c 8s qh ts ";
   const std::string deal901Rest = " 8D;6c th 2s qs qc 4h JS;";
   const std::string stock901 = " jd 8h 9h 8c 5s kc 3d 9d 3s 9s jh ks 6s 6d 4c 7h ad 5h 7s kh 6h qd 2d;;;;;";
@@ -232,6 +239,8 @@ TEST(KlondikeSearch, ProvesLostByTheRelaxedGame) {
       {"5D over QH instead of JC", deal901 + "5d" + deal901Rest + "jc" + stock901, false},
       {"JH face down over KH, JD, QC and QS in the waste", deal942 + "Jh" + deal942Rest + "4h" + waste942, true},
       {"JH in the stock instead", deal942 + "4h" + deal942Rest + "jh" + waste942, false},
+      {"8C before 8S and TS before TC", deal182 + "7c" + deal182Mid + "9d" + deal182Rest, true},
+      {"9D and 7C swapped", deal182 + "9d" + deal182Mid + "7c" + deal182Rest, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "CompactTable.h"
+#include "SeenTableChecks.h"
 
 namespace {
 
 using solver::CompactTable;
 using solver::Fingerprint;
 using Added = CompactTable::Added;
-
-Fingerprint Key(uint64_t i) { return {i * 0x9E3779B97F4A7C15ull + 1, i * 0xC2B2AE3D27D4EB4Full}; }
+using solver_test::Key;
 
 TEST(CompactTable, AddsOnceAndGrowsWithinItsBound) {
   CompactTable table;
   const size_t bound = size_t(1) << 20;  // 131,072 slots
   table.Reset(bound);
-  EXPECT_EQ(table.Add(Key(1)), Added::New);
-  EXPECT_EQ(table.Add(Key(1)), Added::Present);
-  EXPECT_TRUE(table.Contains(Key(1)));
-  EXPECT_FALSE(table.Contains(Key(2)));
-  uint64_t i = 2;
-  while (table.Add(Key(i)) == Added::New) ++i;
-  EXPECT_GT(table.Size(), 110'000u);  // filled to 9/10 before refusing
-  EXPECT_LE(table.Bytes(), bound);
-  // Full: what is there is still found, what is not is refused.
-  EXPECT_EQ(table.Add(Key(7)), Added::Present);
-  EXPECT_EQ(table.Add(Key(i + 1)), Added::Full);
-  for (uint64_t k = 1; k < i; ++k) ASSERT_EQ(table.Add(Key(k)), Added::Present) << k;
-  EXPECT_TRUE(table.Contains(Key(i - 1)));
-  EXPECT_FALSE(table.Contains(Key(i + 1)));
+  const uint64_t held = solver_test::ExpectFillsWithinItsBound(table, bound);
+  for (uint64_t k = 1; k <= held; ++k) ASSERT_EQ(table.Add(Key(k)), Added::Present) << k;
   table.Reset(bound);
   EXPECT_EQ(table.Size(), 0u);
   EXPECT_FALSE(table.Contains(Key(1)));

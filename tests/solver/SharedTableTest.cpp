@@ -4,30 +4,19 @@
 #include <thread>
 #include <vector>
 
+#include "SeenTableChecks.h"
 #include "SharedTable.h"
 
 namespace {
 
-using solver::Fingerprint;
 using solver::SharedTable;
 using Added = SharedTable::Added;
-
-Fingerprint Key(uint64_t i) { return {i * 0x9E3779B97F4A7C15ull + 1, i * 0xC2B2AE3D27D4EB4Full}; }
+using solver_test::Key;
 
 TEST(SharedTable, AddsOnceWithinItsBound) {
   const size_t bound = size_t(1) << 20;  // 131,072 slots
   SharedTable table(bound);
-  EXPECT_EQ(table.Add(Key(1)), Added::New);
-  EXPECT_EQ(table.Add(Key(1)), Added::Present);
-  EXPECT_TRUE(table.Contains(Key(1)));
-  EXPECT_FALSE(table.Contains(Key(2)));
-  uint64_t i = 2;
-  while (table.Add(Key(i)) == Added::New) ++i;
-  EXPECT_GT(table.Size(), 110'000u);  // filled to 9/10 before refusing
-  EXPECT_LE(table.Bytes(), bound);
-  EXPECT_EQ(table.Add(Key(7)), Added::Present);
-  EXPECT_EQ(table.Add(Key(i + 1)), Added::Full);
-  EXPECT_FALSE(table.Contains(Key(i + 1)));
+  solver_test::ExpectFillsWithinItsBound(table, bound);
 }
 
 // Two threads adding the same keys, in opposite orders: each key is new to exactly one of them,

@@ -30,6 +30,9 @@ constexpr uint8_t kNoCard = 0xFF;
 // The beam's share of the state and time bounds, and the quick rounds' after it (one in this
 // many); the complete search has the rest.
 constexpr uint64_t kBeamShareDen = 3;
+// With the complete search on another thread, the beam takes no time from it: it has half the
+// bounds, as the memory it shares with the other thread slows it down (by a third to a half).
+constexpr uint64_t kPairedBeamShareDen = 2;
 constexpr uint64_t kQuickShareDen = 8;
 // The beam's widths: the first, each next this many times wider, up to the widest. Wider beams
 // won none of the first thousand deals within 2 s, and in a lost deal they only take time
@@ -1180,8 +1183,9 @@ Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, 
   const Ns deadline = limits.maxTime.count() > 0 ? began + Ns(limits.maxTime) : Ns::max();
   // A beam first, on a share of the bounds, wider each time it dies out, twice at each width
   // (see kPromiseDeep): most deals that the searches below find hard to win, it wins at once.
-  const uint64_t beamStates = limits.maxStates / kBeamShareDen;
-  const Ns beamEnd = deadline == Ns::max() ? deadline : began + (deadline - began) / int64_t(kBeamShareDen);
+  const uint64_t beamShareDen = paired ? kPairedBeamShareDen : kBeamShareDen;
+  const uint64_t beamStates = limits.maxStates / beamShareDen;
+  const Ns beamEnd = deadline == Ns::max() ? deadline : began + (deadline - began) / int64_t(beamShareDen);
   uint64_t used = 0;
   size_t bytes = 0;
   bool beamOver = false;

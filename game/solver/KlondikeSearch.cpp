@@ -657,8 +657,10 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
     // both are face down: in the lost deals measured, the other pairs never proved a loss, and
     // a try costs as much as the relaxed game once or twice.
     const uint64_t buried = places & (under[size_t(card)] | under[size_t(std::countr_zero(y))]);
-    const int top = std::popcount(places & tops);
-    const bool likely = (top == 1 && (places & (cycle | down | buried)) != 0) || (buried != 0 && buried != places) ||
+    const uint64_t top = places & tops;
+    // (A bit test, not a count: without the processor's own instruction, a count is a call.)
+    const bool oneTop = top != 0 && (top & (top - 1)) == 0;
+    const bool likely = (oneTop && (places & (cycle | down | buried)) != 0) || (buried != 0 && buried != places) ||
                         (places & down) == places;
     if (!linked && !likely) return false;
     // Counted apart where only the places' pair makes it worth a try: each kind proves often
@@ -839,13 +841,14 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
     left |= bit;
     return true;
   };
-  const auto gatesOpen = [&] {
-    if constexpr (!kGated) return 0;
-    return std::popcount(shut()) + std::popcount(placeShut()) + std::popcount(bothShut());
+  // What the gates hold back now (it only ever shrinks).
+  const auto gatesShut = [&] {
+    if constexpr (!kGated) return std::array<uint64_t, 3>{};
+    return std::array<uint64_t, 3>{shut(), placeShut(), bothShut()};
   };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
-    const int openBefore = gatesOpen();
+    const std::array<uint64_t, 3> shutBefore = gatesShut();
     bool looked = false;
     for (int c = 0; c < kColumns; ++c) {
       if ((waitsFor[size_t(c)] & news) == 0) continue;
@@ -923,7 +926,7 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
       }
     }
     news = (left ^ leftBefore) | (moved ^ movedBefore);
-    if (gatesOpen() != openBefore) cycleNews = true;  // what a gate held back is looked at again
+    if (gatesShut() != shutBefore) cycleNews = true;  // what a gate held back is looked at again
   }
 }
 

@@ -807,48 +807,51 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
   // The rules below for one column's card as soon as it comes in reach: whether a place is
   // ready for it (or its run), and whether it leaves, for a place or its foundation, noting it
   // in reach.
-  // The cards a gate holds back now: from leaving at all, and from leaving for a place.
-  const auto shut = [&] {
-    if constexpr (!kGated) return uint64_t(0);
-    const uint64_t gone = left | moved | found;
-    return ((gone & gate.leaveKey) == 0 ? gate.leaveGate : 0) | ((gone & also.leaveKey) == 0 ? also.leaveGate : 0);
+  // The cards a gate holds back now: from leaving at all (`shut`), from leaving for a place
+  // (`placeShut`), and from leaving for a place before both places are ready (`bothShut`). A
+  // gate opens only once its key card has left, been moved or gone home, so they are worked out
+  // again only when one of the keys has; they only ever shrink.
+  uint64_t shut = 0, placeShut = 0, bothShut = 0;
+  const uint64_t keys = gate.leaveKey | gate.placeKey | gate.bothKey | also.leaveKey | also.placeKey | also.bothKey;
+  const auto reopen = [&] {
+    if constexpr (kGated) {
+      const uint64_t gone = left | moved | found;
+      shut = ((gone & gate.leaveKey) == 0 ? gate.leaveGate : 0) | ((gone & also.leaveKey) == 0 ? also.leaveGate : 0);
+      placeShut =
+          ((found & gate.placeKey) == 0 ? gate.placeGate : 0) | ((found & also.placeKey) == 0 ? also.placeGate : 0);
+      bothShut = ((found & gate.bothKey) == 0 ? gate.bothGate : 0) | ((found & also.bothKey) == 0 ? also.bothGate : 0);
+    }
   };
-  const auto placeShut = [&] {
-    if constexpr (!kGated) return uint64_t(0);
-    return ((found & gate.placeKey) == 0 ? gate.placeGate : 0) | ((found & also.placeKey) == 0 ? also.placeGate : 0);
+  // After `changed` cards have left, been moved or gone home.
+  const auto noteGone = [&](uint64_t changed) {
+    if constexpr (kGated) {
+      if ((changed & keys) != 0) reopen();
+    }
   };
-  const auto bothShut = [&] {
-    if constexpr (!kGated) return uint64_t(0);
-    return ((found & gate.bothKey) == 0 ? gate.bothGate : 0) | ((found & also.bothKey) == 0 ? also.bothGate : 0);
-  };
-  const auto closed = [&] { return shut() | placeShut(); };
+  reopen();
   const auto placeReady = [&](uint8_t card) {
     const uint64_t ready = kPlacesOf[card] & (reach | left) & ~founded;
-    if ((bothShut() >> card & 1u) != 0) return ready == kPlacesOf[card];
+    if ((bothShut >> card & 1u) != 0) return ready == kPlacesOf[card];
     return ready != 0 || (emptyColumn && (kKings >> card & 1u) != 0);
   };
   const auto leaves = [&](uint8_t card) {
     const uint64_t bit = uint64_t(1) << card;
     if ((left & bit) != 0) return true;
     reach |= bit;
-    if ((shut() & bit) != 0) return false;
+    if ((shut & bit) != 0) return false;
     // An ace, or the card below it home (no carry: a lane's king shifts onto the next ace).
     if (((found << 1 | kAces) & bit) != 0) {
       found |= bit;
-    } else if ((placeShut() & bit) != 0 || !placeReady(card)) {
+    } else if ((placeShut & bit) != 0 || !placeReady(card)) {
       return false;
     }
     left |= bit;
+    noteGone(bit);
     return true;
-  };
-  // What the gates hold back now (it only ever shrinks).
-  const auto gatesShut = [&] {
-    if constexpr (!kGated) return std::array<uint64_t, 3>{};
-    return std::array<uint64_t, 3>{shut(), placeShut(), bothShut()};
   };
   for (;;) {
     const uint64_t leftBefore = left, movedBefore = moved;
-    const std::array<uint64_t, 3> shutBefore = gatesShut();
+    const uint64_t shutBefore = shut, placeShutBefore = placeShut, bothShutBefore = bothShut;
     bool looked = false;
     for (int c = 0; c < kColumns; ++c) {
       if ((waitsFor[size_t(c)] & news) == 0) continue;
@@ -867,8 +870,9 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
         const uint8_t base = column[size_t(down)];
         waitsFor[size_t(c)] = uint64_t(1) << column[size_t(j)] | uint64_t(1) << base;
         if ((moved >> base & 1u) == 0) {
-          if ((closed() >> base & 1u) != 0 || !placeReady(base)) continue;  // the run still lies here
+          if (((shut | placeShut) >> base & 1u) != 0 || !placeReady(base)) continue;  // the run still lies here
           moved |= uint64_t(1) << base;
+          noteGone(uint64_t(1) << base);
         }
       }
       int d = downOpen[size_t(c)];
@@ -887,11 +891,13 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
     // one to the lane clears, with every other lane left out so that no carry reaches one. The
     // cards that have left are in reach or in the cycle, so what goes home depends on neither
     // `left` nor the places: one step finds all it can until the columns are looked at again.
-    const uint64_t homeable = found | ((reach | cycleReach) & inPlay & ~shut());
+    const uint64_t homeable = found | ((reach | cycleReach) & inPlay & ~shut);
     const uint64_t even = homeable & kEvenLanes, odd = homeable & ~kEvenLanes;
+    const uint64_t foundBefore = found;
     found |= (even & ~(even + (kAces & kEvenLanes))) | (odd & ~(odd + (kAces & ~kEvenLanes)));
     if ((inPlay & ~found) == 0) return false;  // every card home
     left |= found & ~founded & ~cycle;
+    noteGone(found ^ foundBefore);
     if (cycleReach != cycle && (found & cycle) != 0) {
       cycleReach = cycle;
       cycleNews = true;
@@ -906,27 +912,32 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
       const uint64_t black = (places | (places >> (3 * kRanks))) & kLane;
       uint64_t placed = (red >> 1) | (red >> 1) << (3 * kRanks) | (black >> 1) << kRanks | (black >> 1) << (2 * kRanks);
       if (emptyColumn) placed |= kKings;
-      if (const uint64_t shutBoth = bothShut(); shutBoth != 0) {
+      if (const uint64_t shutBoth = bothShut; shutBoth != 0) {
         const uint64_t redBoth = (places >> kRanks) & (places >> (2 * kRanks)) & kLane;
         const uint64_t blackBoth = places & (places >> (3 * kRanks)) & kLane;
         const uint64_t placedBoth = (redBoth >> 1) | (redBoth >> 1) << (3 * kRanks) | (blackBoth >> 1) << kRanks |
                                     (blackBoth >> 1) << (2 * kRanks);
         placed = (placed & ~shutBoth) | (placedBoth & shutBoth);
       }
-      const uint64_t shutNow = closed();
+      const uint64_t shutNow = shut | placeShut;
+      const uint64_t leftNow = left;
       left |= (reach | cycleReach) & placed & inPlay & ~shutNow;
+      noteGone(left ^ leftNow);
       if ((left & cycle) != 0 && cycleReach != cycle) {
         cycleReach = cycle;
         cycleNews = true;
         continue;
       }
       if ((left & cycle) == cycleLeft) {
+        const uint64_t movedNow = moved;
         moved |= runBases & placed & ~shutNow;
+        noteGone(moved ^ movedNow);
         break;
       }
     }
     news = (left ^ leftBefore) | (moved ^ movedBefore);
-    if (gatesShut() != shutBefore) cycleNews = true;  // what a gate held back is looked at again
+    // What a gate held back is looked at again.
+    if (shut != shutBefore || placeShut != placeShutBefore || bothShut != bothShutBefore) cycleNews = true;
   }
 }
 

@@ -511,15 +511,16 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
 }
 
 bool KlondikeSearch::Hopeless(const Board& b) {
-  if (RelaxedLost(b, Gate{})) return true;
+  const RelaxedStart start = RelaxedStartOf(b);
+  if (RelaxedLost(b, start, Gate{})) return true;
   // The beam leaves out what may not win, and needs no more: only the position searched and
   // the depth-first searches' ones are played both ways.
   if (!relaxed_ && twinAsked_) return false;
   twinAsked_ = true;
-  return TwinLost(b) || CrowdedLost(b);
+  return TwinLost(b, start) || CrowdedLost(b, start);
 }
 
-bool KlondikeSearch::TwinLost(const Board& b) {
+bool KlondikeSearch::TwinLost(const Board& b, const RelaxedStart& start) {
   if (twinPause_ > 0) {
     --twinPause_;
     return false;
@@ -539,7 +540,7 @@ bool KlondikeSearch::TwinLost(const Board& b) {
   // The card that last proved a position lost is tried first (a search's neighbouring positions
   // are often lost for the same card), and of the two ways the one where the twin waits, which
   // loses less often: most positions that are not lost are seen so after one game.
-  const uint64_t cycle = CycleCards(b);
+  const uint64_t cycle = start.cycle;
   uint64_t candidates = 0;
   for (int c = 0; c < kColumns; ++c) {
     const int down = b.down[size_t(c)];
@@ -554,7 +555,7 @@ bool KlondikeSearch::TwinLost(const Board& b) {
   const auto lostBothWays = [&](int card) {
     const uint64_t bit = uint64_t(1) << card, twin = kTwinOf[size_t(card)];
     ++twinTried_;
-    if (!RelaxedLost(b, Gate{0, 0, twin, bit}) || !RelaxedLost(b, Gate{bit, twin, 0, 0})) return false;
+    if (!RelaxedLost(b, start, Gate{0, 0, twin, bit}) || !RelaxedLost(b, start, Gate{bit, twin, 0, 0})) return false;
     ++twinLost_;
     twinLastLost_ = uint8_t(card);
     return true;
@@ -568,7 +569,7 @@ bool KlondikeSearch::TwinLost(const Board& b) {
   return false;
 }
 
-bool KlondikeSearch::CrowdedLost(const Board& b) {
+bool KlondikeSearch::CrowdedLost(const Board& b, const RelaxedStart& start) {
   // Twins (the two cards of a value and colour, not kings) share their two places. Take two
   // that are each in the stock or waste, face down, or a column's face-up run's base: each
   // leaves where it lies only as a whole (alone, with a run on it, or home), so the relaxed
@@ -585,7 +586,7 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   // relaxed game loses goes the other way in every winning line: two such ways that lose
   // together prove the position lost too.
   ++crowdAsked_;
-  const uint64_t cycle = CycleCards(b);
+  const uint64_t cycle = start.cycle;
   uint64_t movable = cycle, down = 0, tops = 0;
   std::array<uint64_t, kDeckCards> under{};  // a movable column card's cards under it
   for (int c = 0; c < kColumns; ++c) {
@@ -632,7 +633,7 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   // Whether `way` must go together with one noted before loses (else `way` is noted).
   const auto mustGoLost = [&](const Gate& way) {
     for (int i = 0; i < mustGoes; ++i) {
-      if (RelaxedLost(b, way, mustGo[size_t(i)])) {
+      if (RelaxedLost(b, start, way, mustGo[size_t(i)])) {
         ++halvesLost_;
         return true;
       }
@@ -644,13 +645,18 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   const auto firstMustGoLost = [&](const Gate& first, const Gate& second) {
     if (!bothWays) return false;
     ++halvesTried_;
-    return RelaxedLost(b, second) && mustGoLost(first);
+    return RelaxedLost(b, start, second) && mustGoLost(first);
   };
-  // Whether pair `card` proves the position lost.
-  const auto lost = [&](int card) {
+  // The pairs to try, each once, by its club or diamond; kings lie on empty columns, not on places.
+  uint64_t pairs = 0;
+  for (uint64_t cards = movable; cards != 0; cards &= cards - 1) {
+    const int card = std::countr_zero(cards);
     const uint64_t x = uint64_t(1) << card, y = kTwinOf[size_t(card)];
-    // Each pair once, by its club or diamond; kings lie on empty columns, not on places.
-    if (y < x || Value(uint8_t(card)) == kRanks || (movable & x) == 0 || (movable & y) == 0) return false;
+    if (y > x && Value(uint8_t(card)) != kRanks && (movable & y) != 0) pairs |= x;
+  }
+  // Whether pair `card`, one of `pairs`, proves the position lost.
+  const auto lost = [&](int card) {
+    const uint64_t y = kTwinOf[size_t(card)];
     const uint64_t places = kPlacesOf[size_t(card)];
     const bool linked = Value(uint8_t(card)) + 1 < kRanks && (movable & places) == places;
     // Alone, only where one place is ready now and the other is not, or lies under X or Y, or
@@ -682,7 +688,7 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
     const std::array<Gate, 2> mine = ways(card);
     // Whether the relaxed game wins `way` (with `theirs` too, unless null), noted.
     const auto wins = [&](const Gate& way, const Gate* theirs) {
-      if (theirs == nullptr ? RelaxedLost(b, way) : RelaxedLost(b, way, *theirs)) return false;
+      if (theirs == nullptr ? RelaxedLost(b, start, way) : RelaxedLost(b, start, way, *theirs)) return false;
       noteWin(card, way);
       if (theirs != nullptr) noteWin(placeCard, *theirs);
       return true;
@@ -708,7 +714,7 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
           if (!sample || !all()) return false;
           ++crowd.together;
         }
-      } else if (!RelaxedLost(b, mine[1])) {
+      } else if (!RelaxedLost(b, start, mine[1])) {
         // The other pair too only where this one's second way alone wins.
         if (!mustGoLost(mine[1]) && (wins(mine[1], &theirs[0]) || wins(mine[1], &theirs[1]))) return false;
         ++crowd.together;
@@ -727,9 +733,12 @@ bool KlondikeSearch::CrowdedLost(const Board& b) {
   // The pair that last proved a position lost first: neighbouring positions are often lost for
   // the same pair, and the pairs' counts stay with the one that proves them.
   const int last = crowdLastLost_;
-  if (last >= 0 && lost(last)) return true;
-  for (int card = 0; card < kDeckCards; ++card)
-    if (card != last && lost(card)) return true;
+  if (last >= 0 && (pairs >> last & 1u) != 0) {
+    if (lost(last)) return true;
+    pairs &= ~(uint64_t(1) << last);
+  }
+  for (; pairs != 0; pairs &= pairs - 1)
+    if (lost(std::countr_zero(pairs))) return true;
   return false;
 }
 
@@ -739,13 +748,33 @@ uint64_t KlondikeSearch::CycleCards(const Board& b) {
   return cards;
 }
 
-bool KlondikeSearch::RelaxedLost(const Board& b, const Gate& gate, const Gate& also) {
+KlondikeSearch::RelaxedStart KlondikeSearch::RelaxedStartOf(const Board& b) {
+  RelaxedStart start;
+  for (int s = 0; s < model::kSuits; ++s)
+    start.founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
+  for (int c = 0; c < kColumns; ++c)
+    if (b.size[size_t(c)] > 0) start.runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
+  start.cycle = CycleCards(b);
+  start.cycleReach = start.cycle;
+  if (b.cycleSize % K::kCardsTurned == 0) {
+    start.cycleReach = 0;
+    for (int i = (b.split + K::kCardsTurned - 1) % K::kCardsTurned; i < b.cycleSize; i += K::kCardsTurned)
+      start.cycleReach |= uint64_t(1) << b.cycle[size_t(i)];
+  }
+  return start;
+}
+
+bool KlondikeSearch::RelaxedLost(const Board& b, const RelaxedStart& start, const Gate& gate) {
+  return RelaxedLost(b, start, gate, Gate{});
+}
+
+bool KlondikeSearch::RelaxedLost(const Board& b, const RelaxedStart& start, const Gate& gate, const Gate& also) {
   const bool gated = (gate.leaveGate | gate.placeGate | gate.bothGate | also.leaveGate | also.placeGate | also.bothGate) != 0;
-  return gated ? RelaxedGame<true>(b, gate, also) : RelaxedGame<false>(b, gate, also);
+  return gated ? RelaxedGame<true>(b, start, gate, also) : RelaxedGame<false>(b, start, gate, also);
 }
 
 template <bool kGated>
-bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& also) {
+bool KlondikeSearch::RelaxedGame(const Board& b, const RelaxedStart& start, const Gate& gate, const Gate& also) {
   // A relaxed game that every winning line fits. A card leaves its place, for a foundation once
   // the card below it of its suit is there, or for a card it may lie on (one that has left its
   // place or has nothing over it, and is not on a foundation yet) or, a king, for a column
@@ -769,21 +798,11 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const Gate& gate, const Gate& a
   constexpr uint64_t kKings = kAces << (kRanks - 1);
   constexpr uint64_t kEvenLanes = kLane | kLane << (2 * kRanks);
   static_assert(model::kClubs == 0 && model::kDiamonds == 1 && model::kHearts == 2 && model::kSpades == 3);
-  uint64_t founded = 0, runBases = 0;
-  for (int s = 0; s < model::kSuits; ++s)
-    founded |= ((uint64_t(1) << b.found[size_t(s)]) - 1) << (s * kRanks);
+  const uint64_t founded = start.founded, runBases = start.runBases, cycle = start.cycle;
   // Every card not home is in play.
   const uint64_t inPlay = ((uint64_t(1) << kDeckCards) - 1) & ~founded;
-  for (int c = 0; c < kColumns; ++c)
-    if (b.size[size_t(c)] > 0) runBases |= uint64_t(1) << b.column[size_t(c)][b.down[size_t(c)]];
-  const uint64_t cycle = CycleCards(b);
   // The cycle's cards in reach (see above); `cycleNews` once more come in reach.
-  uint64_t cycleReach = cycle;
-  if (b.cycleSize % K::kCardsTurned == 0) {
-    cycleReach = 0;
-    for (int i = (b.split + K::kCardsTurned - 1) % K::kCardsTurned; i < b.cycleSize; i += K::kCardsTurned)
-      cycleReach |= uint64_t(1) << b.cycle[size_t(i)];
-  }
+  uint64_t cycleReach = start.cycleReach;
   // `left`: the cards that have left their places; a column's card that went home was exposed
   // in its place before, and is in it, but a card of the stock or waste that went home is not
   // until it leaves for a column. `moved`: the runs' bases that may take their runs away.

@@ -137,19 +137,27 @@ class KlondikeSearch {
   struct Gate {
     uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0, bothGate = 0, bothKey = 0;
   };
+  // What the relaxed game starts from, the same for every gate: the cards home, the runs'
+  // bases, the stock's and waste's cards, and those of them in reach (see RelaxedGame).
+  struct RelaxedStart {
+    uint64_t founded = 0, runBases = 0, cycle = 0, cycleReach = 0;
+  };
+  static RelaxedStart RelaxedStartOf(const Board& board);
   // Whether the relaxed game loses both ways for a card over one of its places and its twin in
   // the stock or waste, or for two twins that both need a place (see their definitions).
-  bool TwinLost(const Board& board);
-  bool CrowdedLost(const Board& board);
+  // `start` is RelaxedStartOf(board).
+  bool TwinLost(const Board& board, const RelaxedStart& start);
+  bool CrowdedLost(const Board& board, const RelaxedStart& start);
   // The stock's and waste's cards as a bit set (bit `card`).
   static uint64_t CycleCards(const Board& board);
-  // Whether the relaxed game, held back by `gate`, cannot win `board`.
-  static bool RelaxedLost(const Board& board, const Gate& gate) { return RelaxedLost(board, gate, Gate{}); }
+  // Whether the relaxed game from `start`, RelaxedStartOf(board), held back by `gate`, cannot
+  // win `board`.
+  static bool RelaxedLost(const Board& board, const RelaxedStart& start, const Gate& gate);
   // The same, held back by both gates.
-  static bool RelaxedLost(const Board& board, const Gate& gate, const Gate& also);
+  static bool RelaxedLost(const Board& board, const RelaxedStart& start, const Gate& gate, const Gate& also);
   // RelaxedLost, with `kGated` false when no gate holds anything back (the most asked).
   template <bool kGated>
-  static bool RelaxedGame(const Board& board, const Gate& gate, const Gate& also);
+  static bool RelaxedGame(const Board& board, const RelaxedStart& start, const Gate& gate, const Gate& also);
   // A column's cards hashed: each face-up card, and for the face-down ones only their count
   // and the bottom card (a column's face-down cards never change). 0 for an empty column.
   static uint64_t ColumnHash(const Board& board, int column);

@@ -144,6 +144,11 @@ bool Red(int suit) { return suit == model::kDiamonds || suit == model::kHearts; 
 // The other suit of the same colour.
 int Partner(int suit) { return model::kSuits - 1 - suit; }
 
+// The end of `limits`' time bound for a search that began at `began` (never, without one).
+Ns DeadlineFrom(const Limits& limits, Ns began) {
+  return limits.maxTime.count() > 0 ? began + Ns(limits.maxTime) : Ns::max();
+}
+
 Ns Now(Limits::Clock clock) {
   if (clock == Limits::Clock::Wall)
     return std::chrono::duration_cast<Ns>(std::chrono::steady_clock::now().time_since_epoch());
@@ -1149,8 +1154,7 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
     std::jthread other([&] {
       KlondikeSearch search(rules_);
       search.seen_.Share(&shared);
-      const Ns began = Now(each.clock);
-      const Ns deadline = each.maxTime.count() > 0 ? began + Ns(each.maxTime) : Ns::max();
+      const Ns deadline = DeadlineFrom(each, Now(each.clock));
       complete = search.Search(start, *read, each, stopEither, each.maxStates, deadline, false, 0);
       const std::lock_guard lock(joining);
       completeEnded = true;
@@ -1166,7 +1170,7 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
         joined = !completeEnded;
       }
       if (joined) {
-        const Ns deadline = each.maxTime.count() > 0 ? began + Ns(each.maxTime) : Ns::max();
+        const Ns deadline = DeadlineFrom(each, began);
         seen_.Share(&shared);
         second = Search(start, *read, each, stopEither, each.maxStates, deadline, false, kSecondRound);
         seen_.Share(nullptr);
@@ -1211,9 +1215,8 @@ CompactTable::Added KlondikeSearch::Seen::Add(const Fingerprint& key) {
 
 Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, const Limits& limits,
                               const std::function<Bound()>& stop, bool paired) {
-  const std::optional<Board> read = board;
   const Ns began = Now(limits.clock);
-  const Ns deadline = limits.maxTime.count() > 0 ? began + Ns(limits.maxTime) : Ns::max();
+  const Ns deadline = DeadlineFrom(limits, began);
   // A beam first, on a share of the bounds, wider each time it dies out, twice at each width
   // (see kPromiseDeep): most deals that the searches below find hard to win, it wins at once.
   const uint64_t beamShareDen = paired ? kPairedBeamShareDen : kBeamShareDen;
@@ -1228,7 +1231,7 @@ Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, 
         beamOver = true;
         break;
       }
-      Result beam = Beam(start, *read, limits, stop, width, deep, beamStates - used, beamEnd);
+      Result beam = Beam(start, board, limits, stop, width, deep, beamStates - used, beamEnd);
       used += beam.states;
       bytes = std::max(bytes, beam.bytes);
       if (beam.verdict == Verdict::Won ||
@@ -1255,7 +1258,7 @@ Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, 
   for (int round = 0;
        round < kQuickRounds && used + kFirstRoundStates <= quickStates && Now(limits.clock) < quickEnd; ++round) {
     const uint64_t states = std::min(kFirstRoundStates << round, quickStates - used);
-    Result quick = Search(start, *read, limits, stop, states, quickEnd, true, round);
+    Result quick = Search(start, board, limits, stop, states, quickEnd, true, round);
     used += quick.states;
     bytes = std::max(bytes, quick.bytes);
     if (quick.verdict == Verdict::Won || (quick.bound != Bound::None && quick.bound != Bound::States &&
@@ -1273,7 +1276,7 @@ Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, 
     none.bytes = bytes;
     return none;
   }
-  Result full = Search(start, *read, limits, stop, limits.maxStates - std::min(limits.maxStates, used), deadline,
+  Result full = Search(start, board, limits, stop, limits.maxStates - std::min(limits.maxStates, used), deadline,
                        false, 0);
   full.states += used;
   full.bytes = std::max(full.bytes, bytes);

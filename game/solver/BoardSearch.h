@@ -120,7 +120,8 @@ struct Books {
 //   MakeSafeMoves(Board&), which makes every safe move, adding each to line_;
 //   Won(const Board&), KeyOf(const Board&) -> Fingerprint, Make(Board&, const Step&);
 //   Expand(const Board&, std::array<Step, kMaxSteps>&) -> the steps' count, best first;
-//   Replay(start) -> the rules' moves of line_ from `start`, nullopt when one is illegal.
+//   Replay(start) -> the rules' moves of line_ from `start`, nullopt when one is illegal;
+//   and, when it has it, Left(), told as the search leaves the top frame's position for good.
 // Searches from `board` (read from `start`) within `maxStates`, `limits`' memory (the table's
 // share of it and the stack's), until `stop`, polled every kPollEvery expanded positions,
 // names a bound, or `timeUp()`, polled just after it, says the time is up (Bound::Time).
@@ -172,6 +173,7 @@ struct BoardSearch {
     for (uint64_t expanded = 1;; ++expanded) {
       Frame& top = stack.back();
       if (top.next == top.count) {
+        if constexpr (requires { game.Left(); }) game.Left();
         line.resize(top.line);
         stack.pop_back();
         if (stack.empty()) return finish(Verdict::Lost, Bound::None);

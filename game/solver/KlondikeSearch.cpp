@@ -33,6 +33,9 @@ constexpr uint64_t kBeamShareDen = 3;
 // With the complete search on another thread, the beam takes no time from it: it has half the
 // bounds, as the memory it shares with the other thread slows it down (by a third to a half).
 constexpr uint64_t kPairedBeamShareDen = 2;
+// With two threads, each complete search keeps the other's positions it entered in this share of
+// its memory.
+constexpr size_t kHelpShareDen = 16;
 constexpr uint64_t kQuickShareDen = 8;
 // The beam's widths: the first, each next this many times wider, up to the widest. Wider beams
 // won none of the first thousand deals within 2 s, and in a lost deal they only take time
@@ -1137,9 +1140,10 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   // search runs on a second one from the start, in a table that both can share; the beams and
   // quick rounds run here, and then, unless the complete search has ended, a second complete
   // search in a shuffled order joins it in the shared table. Each leaves out the positions the
-  // other has entered, so they share the work; the position is lost only when both have tried
-  // every line they could (every position either entered was then expanded: none wins). A win
-  // found by any of them ends all.
+  // other has closed, and takes over the lines the other has not come to yet from those it has
+  // entered and not closed (see Seen), so they share the work; the position is lost only when
+  // both have tried every line they could (every position either entered was then expanded:
+  // none wins). A win found by any of them ends all.
   Limits each = limits;
   each.maxBytes = limits.maxBytes / 2;
   SharedTable shared(each.maxBytes / board_search::kTableShareDen * board_search::kTableShareNum);
@@ -1153,7 +1157,7 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   {
     std::jthread other([&] {
       KlondikeSearch search(rules_);
-      search.seen_.Share(&shared);
+      search.seen_.Share(&shared, 0, each.maxBytes / kHelpShareDen);
       const Ns deadline = DeadlineFrom(each, Now(each.clock));
       complete = search.Search(start, *read, each, stopEither, each.maxStates, deadline, false, 0);
       const std::lock_guard lock(joining);
@@ -1171,7 +1175,7 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
       }
       if (joined) {
         const Ns deadline = DeadlineFrom(each, began);
-        seen_.Share(&shared);
+        seen_.Share(&shared, 1, each.maxBytes / kHelpShareDen);
         second = Search(start, *read, each, stopEither, each.maxStates, deadline, false, kSecondRound);
         seen_.Share(nullptr);
         if (second.verdict == Verdict::Won) answered = true;
@@ -1198,19 +1202,37 @@ Result KlondikeSearch::Solve(const model::Position& start, const Limits& limits,
   return answer;
 }
 
-void KlondikeSearch::Seen::Share(SharedTable* shared) {
+void KlondikeSearch::Seen::Share(SharedTable* shared, int thread, size_t helpBytes) {
   shared_ = shared;
-  admitNext_ = shared != nullptr;
-  if (shared != nullptr) own_.Reset(0);  // its memory back
+  thread_ = thread;
+  entered_.clear();
+  if (shared != nullptr) own_.Reset(helpBytes);
 }
 
 CompactTable::Added KlondikeSearch::Seen::Add(const Fingerprint& key) {
   if (shared_ == nullptr) return own_.Add(key);
-  if (admitNext_) {
-    admitNext_ = false;
-    return shared_->Add(key) == CompactTable::Added::Full ? CompactTable::Added::Full : CompactTable::Added::New;
+  SharedTable::Entry entry;
+  size_t slot = 0;
+  switch (shared_->Add(key, thread_, entry, slot)) {
+    case CompactTable::Added::New:
+      entered_.push_back(slot);
+      return CompactTable::Added::New;
+    case CompactTable::Added::Full:
+      return CompactTable::Added::Full;
+    case CompactTable::Added::Present:
+      break;
   }
-  return shared_->Add(key);
+  if (entry.thread == thread_ || entry.closed) return CompactTable::Added::Present;
+  // The other's, still open: entered here too, once (with no room left for it, left to the other).
+  if (own_.Add(key) != CompactTable::Added::New) return CompactTable::Added::Present;
+  entered_.push_back(kTheOthers);
+  return CompactTable::Added::New;
+}
+
+bool KlondikeSearch::Seen::Contains(const Fingerprint& key) const {
+  if (shared_ == nullptr) return own_.Contains(key);
+  const SharedTable::Entry entry = shared_->Find(key);
+  return entry.found && (entry.thread == thread_ || entry.closed || own_.Contains(key));
 }
 
 Result KlondikeSearch::Rounds(const model::Position& start, const Board& board, const Limits& limits,

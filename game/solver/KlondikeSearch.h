@@ -196,31 +196,46 @@ class KlondikeSearch {
   Fingerprint KeyOf(const Board& board);
   // The rules' moves of line_ from `start`, checked; nullopt when one is illegal.
   std::optional<std::vector<model::Move>> Replay(const model::Position& start) const;
+  // The depth-first search has left its top frame's position (see Seen).
+  void Left() { seen_.Leave(); }
 
   // The positions a search has seen: a table of its own, or the one that two threads' complete
-  // searches share while Share names it.
+  // searches share while Share names it. Sharing, a search leaves out the positions it entered
+  // itself and those the other closed (tried every line from), and enters, once, those the other
+  // entered but has not closed yet: it then takes the lines from them that the other has not
+  // come to, and the other leaves those out in turn.
   class Seen {
    public:
-    // From now on `shared` (none: the own table again); the first Add after it answers New, for
-    // the start of a search that another thread may have entered already.
-    void Share(SharedTable* shared);
+    // From now on `shared`, as thread `thread` (0 or 1), with at most `helpBytes` for the other's
+    // positions it entered (none: the own table again).
+    void Share(SharedTable* shared, int thread = 0, size_t helpBytes = 0);
     void Reset(size_t maxBytes) {
       if (shared_ == nullptr) own_.Reset(maxBytes);
     }
     CompactTable::Added Add(const Fingerprint& key);
+    // The search has left the position it entered last (of those still entered).
+    void Leave() {
+      if (shared_ == nullptr) return;
+      if (const size_t slot = entered_.back(); slot != kTheOthers) shared_->Close(slot);
+      entered_.pop_back();
+    }
     void Prefetch(const Fingerprint& key) const {
       if (shared_ != nullptr) shared_->Prefetch(key); else own_.Prefetch(key);
     }
-    bool Contains(const Fingerprint& key) const {
-      return shared_ != nullptr ? shared_->Contains(key) : own_.Contains(key);
-    }
+    // Whether the search leaves `key` out.
+    bool Contains(const Fingerprint& key) const;
     size_t Size() const { return shared_ != nullptr ? shared_->Size() : own_.Size(); }
-    size_t Bytes() const { return shared_ != nullptr ? shared_->Bytes() : own_.Bytes(); }
+    size_t Bytes() const { return shared_ != nullptr ? shared_->Bytes() + own_.Bytes() : own_.Bytes(); }
 
    private:
+    static constexpr size_t kTheOthers = ~size_t(0);
+    // The search's own seen positions; sharing, the other's that it entered.
     CompactTable own_;
     SharedTable* shared_ = nullptr;
-    bool admitNext_ = false;
+    int thread_ = 0;
+    // Sharing, the shared table's slot of each position the search has entered and not left,
+    // kTheOthers for the other's.
+    std::vector<size_t> entered_;
   };
 
   const model::Rules& rules_;

@@ -25,41 +25,52 @@ SharedTable::SharedTable(size_t maxBytes) {
 
 uint64_t SharedTable::Kept(const Fingerprint& key) {
   // Mixed from both halves, so that the slot (its low bits) and the rest are independent.
-  const uint64_t kept = key.a ^ board_search::Rotate(key.b, 29) * board_search::kMulB;
+  const uint64_t kept = (key.a ^ board_search::Rotate(key.b, 29) * board_search::kMulB) & kKeptMask;
   return kept != 0 ? kept : 1;
 }
 
-SharedTable::Added SharedTable::Add(const Fingerprint& key) {
+SharedTable::Added SharedTable::Add(const Fingerprint& key, int thread, Entry& entry, size_t& slotIndex) {
   if (mask_ == 0) return Added::Full;
   const uint64_t kept = Kept(key);
+  const uint64_t mine = kept | (thread != 0 ? kThreadBit : 0);
   for (size_t i = StartOf(kept);; i = (i + 1) & mask_) {
     uint64_t slot = slots_[i].load(std::memory_order_relaxed);
     if (slot == 0) {
       if ((count_.load(std::memory_order_relaxed) + 1) * kFullDen > (mask_ + 1) * kFullNum) {
-        return Contains(key) ? Added::Present : Added::Full;
+        entry = Find(key);
+        return entry.found ? Added::Present : Added::Full;
       }
-      if (slots_[i].compare_exchange_strong(slot, kept, std::memory_order_relaxed)) {
+      if (slots_[i].compare_exchange_strong(slot, mine, std::memory_order_relaxed)) {
         count_.fetch_add(1, std::memory_order_relaxed);
+        slotIndex = i;
         return Added::New;
       }
       // Another thread took the slot meanwhile: `slot` is what it wrote.
     }
-    if (slot == kept) return Added::Present;
+    if ((slot & kKeptMask) == kept) {
+      entry = {true, (slot & kThreadBit) != 0 ? 1 : 0, (slot & kClosedBit) != 0};
+      return Added::Present;
+    }
   }
+}
+
+void SharedTable::Close(size_t slot) {
+  // No other thread writes a taken slot: a plain store keeps what is there.
+  slots_[slot].store(slots_[slot].load(std::memory_order_relaxed) | kClosedBit, std::memory_order_relaxed);
 }
 
 void SharedTable::Prefetch(const Fingerprint& key) const {
   if (mask_ != 0) __builtin_prefetch(&slots_[StartOf(Kept(key))]);
 }
 
-bool SharedTable::Contains(const Fingerprint& key) const {
-  if (mask_ == 0) return false;
+SharedTable::Entry SharedTable::Find(const Fingerprint& key) const {
+  if (mask_ == 0) return {};
   const uint64_t kept = Kept(key);
   // The table always keeps empty slots: the probe ends.
   for (size_t i = StartOf(kept);; i = (i + 1) & mask_) {
     const uint64_t slot = slots_[i].load(std::memory_order_relaxed);
-    if (slot == 0) return false;
-    if (slot == kept) return true;
+    if (slot == 0) return {};
+    if ((slot & kKeptMask) == kept) return {true, (slot & kThreadBit) != 0 ? 1 : 0, (slot & kClosedBit) != 0};
   }
 }
 

@@ -48,4 +48,31 @@ TEST(SharedTable, TwoThreadsAddEachKeyOnce) {
   }
 }
 
+// A key tells which thread added it and whether that thread has closed it; Add from the other
+// thread only finds it, and Close changes nothing else (other keys, the count, lookups).
+TEST(SharedTable, TellsWhoseAKeyIsAndWhetherItIsClosed) {
+  SharedTable table(size_t(1) << 16);
+  SharedTable::Entry entry;
+  size_t slotOf[2] = {0, 0};
+  ASSERT_EQ(table.Add(Key(1), 0, entry, slotOf[0]), Added::New);
+  ASSERT_EQ(table.Add(Key(2), 1, entry, slotOf[1]), Added::New);
+  for (int thread = 0; thread < 2; ++thread) {
+    size_t slot = 99;
+    ASSERT_EQ(table.Add(Key(1), thread, entry, slot), Added::Present);
+    EXPECT_TRUE(entry.found);
+    EXPECT_EQ(entry.thread, 0);
+    EXPECT_FALSE(entry.closed);
+    EXPECT_EQ(slot, 99u);  // only a new key's slot is told
+  }
+  table.Close(slotOf[1]);
+  const SharedTable::Entry first = table.Find(Key(1)), second = table.Find(Key(2));
+  EXPECT_TRUE(first.found && !first.closed && first.thread == 0);
+  EXPECT_TRUE(second.found && second.closed && second.thread == 1);
+  ASSERT_EQ(table.Add(Key(2), 0, entry, slotOf[0]), Added::Present);
+  EXPECT_TRUE(entry.closed);
+  EXPECT_EQ(entry.thread, 1);
+  EXPECT_FALSE(table.Find(Key(3)).found);
+  EXPECT_EQ(table.Size(), 2u);
+}
+
 }  // namespace

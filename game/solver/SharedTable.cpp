@@ -1,7 +1,9 @@
 #include "SharedTable.h"
 
+#include <sys/mman.h>
+
 #include <bit>
-#include <cstdlib>
+#include <cstdint>
 #include <type_traits>
 
 #include "BoardSearch.h"
@@ -11,15 +13,26 @@ namespace solver {
 static_assert(std::is_trivially_destructible_v<std::atomic<uint64_t>> && sizeof(std::atomic<uint64_t>) == 8 &&
               std::atomic<uint64_t>::is_always_lock_free);
 
-void SharedTable::Free::operator()(std::atomic<uint64_t>* slots) const { std::free(slots); }
+void SharedTable::Unmap::operator()(Mapping* mapping) const {
+  munmap(mapping->start, mapping->bytes);
+  delete mapping;
+}
 
 SharedTable::SharedTable(size_t maxBytes) {
   const size_t slots = std::bit_floor(std::max<size_t>(maxBytes / sizeof(uint64_t), 2));
-  // Zeroed by the system page by page as it is first touched (calloc of a large block), so a
-  // search that stays small pays only for what it uses.
-  void* memory = std::calloc(slots, sizeof(uint64_t));
-  if (memory == nullptr) return;  // Bytes() 0: every Add answers Full
-  slots_.reset(static_cast<std::atomic<uint64_t>*>(memory));
+  const size_t bytes = slots * sizeof(uint64_t);
+  // Zeroed by the system as it is first touched, so a search that stays small pays only for what
+  // it uses; in huge pages where the system allows them. Slots lie at random: with small pages,
+  // almost every page would be read before it is first written, and each first write into a
+  // page read before makes the system clear the other processor's record of its mapping (an
+  // interrupt of the other thread each time); with huge pages that happens 512 times less often.
+  const size_t mapped = bytes + kHugePage;
+  void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return;  // Bytes() 0: every Add answers Full
+  mapping_.reset(new Mapping{start, mapped});
+  void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+  madvise(aligned, bytes, MADV_HUGEPAGE);  // only a wish: without it, small pages
+  slots_ = static_cast<std::atomic<uint64_t>*>(aligned);
   mask_ = slots - 1;
 }
 

@@ -47,17 +47,24 @@ class SharedTable {
 
  private:
   static constexpr size_t kFullNum = 9, kFullDen = 10;
+  static constexpr size_t kHugePage = size_t(2) << 20;
   // A slot's two top bits: the thread that added it, and whether it is closed; the rest keep
   // the fingerprint's bits (never all 0, which marks an empty slot).
   static constexpr uint64_t kThreadBit = uint64_t(1) << 63, kClosedBit = uint64_t(1) << 62;
   static constexpr uint64_t kKeptMask = kClosedBit - 1;
-  struct Free {
-    void operator()(std::atomic<uint64_t>* slots) const;
+  // The mapping the slots lie in (see the constructor): where it starts, and its length.
+  struct Mapping {
+    void* start = nullptr;
+    size_t bytes = 0;
+  };
+  struct Unmap {
+    void operator()(Mapping* mapping) const;
   };
   static uint64_t Kept(const Fingerprint& key);
   size_t StartOf(uint64_t kept) const { return size_t(kept) & mask_; }
 
-  std::unique_ptr<std::atomic<uint64_t>[], Free> slots_;
+  std::unique_ptr<Mapping, Unmap> mapping_;
+  std::atomic<uint64_t>* slots_ = nullptr;
   size_t mask_ = 0;
   std::atomic<size_t> count_{0};
 };

@@ -380,7 +380,9 @@ void KlondikeSearch::MakeSafeMoves(Board& b, std::vector<Step>* line) {
 }
 
 int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
-  if (relaxedNext_ && relaxedAsked_ < relaxedHopeless_ * kRelaxedRarest + kRelaxedTrial) {
+  // Not for a position that the other of two threads entered (see Seen): it asked already.
+  if (relaxedNext_ && relaxedAsked_ < relaxedHopeless_ * kRelaxedRarest + kRelaxedTrial &&
+      !seen_.EnteredTheOthers()) {
     ++relaxedAsked_;
     if (Hopeless(b)) {
       ++relaxedHopeless_;

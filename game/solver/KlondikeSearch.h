@@ -213,6 +213,9 @@ class KlondikeSearch {
       if (shared_ == nullptr) own_.Reset(maxBytes);
     }
     CompactTable::Added Add(const Fingerprint& key);
+    // Whether the position entered last is the other's (which then was not lost in the
+    // relaxed game when the other entered it, as far as the other asked).
+    bool EnteredTheOthers() const { return shared_ != nullptr && entered_.back() == kTheOthers; }
     // The search has left the position it entered last (of those still entered).
     void Leave() {
       if (shared_ == nullptr) return;

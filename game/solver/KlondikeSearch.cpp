@@ -521,8 +521,9 @@ int KlondikeSearch::Expand(const Board& b, std::array<Step, kMaxSteps>& steps) {
 }
 
 bool KlondikeSearch::Hopeless(const Board& b) {
-  const RelaxedStart start = RelaxedStartOf(b);
+  RelaxedStart start = RelaxedStartOf(b);
   if (RelaxedLost(b, start, Gate{})) return true;
+  start.ungatedWins = true;
   // The beam leaves out what may not win, and needs no more: only the position searched and
   // the depth-first searches' ones are played both ways.
   if (!relaxed_ && twinAsked_) return false;
@@ -879,6 +880,14 @@ bool KlondikeSearch::RelaxedGame(const Board& b, const RelaxedStart& start, cons
     return true;
   };
   for (;;) {
+    // Nothing held back any more (every card a gate still holds has left, and so has nothing
+    // left to do; a card of the stock or waste that went home may still leave for a column):
+    // from here on the game is the one with no gate, from more cards left, moved and home than
+    // at its start. Every rule only lets more cards leave, so when that game wins from the
+    // start, it wins from here too.
+    if constexpr (kGated) {
+      if (start.ungatedWins && ((shut | placeShut | bothShut) & ~left) == 0) return false;
+    }
     const uint64_t leftBefore = left, movedBefore = moved;
     const uint64_t shutBefore = shut, placeShutBefore = placeShut, bothShutBefore = bothShut;
     bool looked = false;

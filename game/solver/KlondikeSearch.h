@@ -138,9 +138,11 @@ class KlondikeSearch {
     uint64_t placeGate = 0, placeKey = 0, leaveGate = 0, leaveKey = 0, bothGate = 0, bothKey = 0;
   };
   // What the relaxed game starts from, the same for every gate: the cards home, the runs'
-  // bases, the stock's and waste's cards, and those of them in reach (see RelaxedGame).
+  // bases, the stock's and waste's cards, and those of them in reach (see RelaxedGame); and
+  // whether the relaxed game with no gate is known to win from it.
   struct RelaxedStart {
     uint64_t founded = 0, runBases = 0, cycle = 0, cycleReach = 0;
+    bool ungatedWins = false;
   };
   static RelaxedStart RelaxedStartOf(const Board& board);
   // Whether the relaxed game loses both ways for a card over one of its places and its twin in

@@ -61,7 +61,7 @@ SharedTable::Added SharedTable::Add(const Fingerprint& key, int thread, Entry& e
       // Another thread took the slot meanwhile: `slot` is what it wrote.
     }
     if ((slot & kKeptMask) == kept) {
-      entry = {true, (slot & kThreadBit) != 0 ? 1 : 0, (slot & kClosedBit) != 0};
+      entry = EntryOf(slot);
       return Added::Present;
     }
   }
@@ -83,7 +83,7 @@ SharedTable::Entry SharedTable::Find(const Fingerprint& key) const {
   for (size_t i = StartOf(kept);; i = (i + 1) & mask_) {
     const uint64_t slot = slots_[i].load(std::memory_order_relaxed);
     if (slot == 0) return {};
-    if ((slot & kKeptMask) == kept) return {true, (slot & kThreadBit) != 0 ? 1 : 0, (slot & kClosedBit) != 0};
+    if ((slot & kKeptMask) == kept) return EntryOf(slot);
   }
 }
 

@@ -61,6 +61,8 @@ class SharedTable {
     void operator()(Mapping* mapping) const;
   };
   static uint64_t Kept(const Fingerprint& key);
+  // What a taken slot says of its key.
+  static Entry EntryOf(uint64_t slot) { return {true, (slot & kThreadBit) != 0 ? 1 : 0, (slot & kClosedBit) != 0}; }
   size_t StartOf(uint64_t kept) const { return size_t(kept) & mask_; }
 
   std::unique_ptr<Mapping, Unmap> mapping_;

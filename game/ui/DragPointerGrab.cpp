@@ -24,6 +24,11 @@ using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr uint16_t kGrabEvents = XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_RELEASE;
 
+// `button` as the X server numbers it (1 the left, 2 the middle, 3 the right); 0 for any other.
+int XButtonOf(Qt::MouseButton button) {
+  return button == Qt::LeftButton ? 1 : button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 3 : 0;
+}
+
 }  // namespace
 
 DragPointerGrab::DragPointerGrab(Step step, Release release)
@@ -65,7 +70,7 @@ bool DragPointerGrab::Connect(xcb_connection_t* qtConnection, uint32_t window) {
 
 bool DragPointerGrab::Start(QWidget& widget, Qt::MouseButton button) {
   if (widget_) return true;
-  const int xButton = button == Qt::LeftButton ? 1 : button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 3 : 0;
+  const int xButton = XButtonOf(button);
   if (xButton == 0 || qEnvironmentVariableIsSet("ZEL_NO_POINTER_GRAB")) return false;
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -112,7 +117,6 @@ bool DragPointerGrab::Start(QWidget& widget, Qt::MouseButton button) {
   widget_ = &widget;
   window_ = window;
   button_ = button;
-  xButton_ = uint8_t(xButton);
   offset_ = widget.mapTo(widget.window(), QPoint(0, 0));
   notifier_->setEnabled(true);
   // Motions that came while the replies were awaited wait in the connection's queue, where
@@ -210,7 +214,7 @@ void DragPointerGrab::Read() {
       }
     } else if (type == XCB_BUTTON_RELEASE) {
       const auto* release = reinterpret_cast<const xcb_button_release_event_t*>(event);
-      if (release->event == window_ && release->detail == xButton_ && !released) {
+      if (release->event == window_ && release->detail == XButtonOf(button_) && !released) {
         releasedAt = QPointF(release->event_x, release->event_y);
         released = true;
       }

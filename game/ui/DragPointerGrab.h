@@ -68,7 +68,6 @@ class DragPointerGrab {
   uint32_t window_ = 0;
   QPoint offset_;  // the widget's place in its window
   Qt::MouseButton button_ = Qt::NoButton;
-  uint8_t xButton_ = 0;  // the same, as the X server numbers it
   // Qt's selection on its window while it is changed (none when qtConnection_ is null): the
   // entries packed as the request takes them, and their count.
   xcb_connection_t* qtConnection_ = nullptr;
